@@ -1,0 +1,1 @@
+# The game module and the game executable.
