@@ -1,0 +1,20 @@
+// Every math type at once, for code that uses several of them.
+#pragma once
+
+#include "Math/MathFwd.h"
+#include "Math/UnrealMathUtility.h"
+#include "Math/Axis.h"
+#include "Math/IntPoint.h"
+#include "Math/Vector2D.h"
+#include "Math/Vector.h"
+#include "Math/Vector4.h"
+#include "Math/Rotator.h"
+#include "Math/Quat.h"
+#include "Math/Matrix.h"
+#include "Math/RotationTranslationMatrix.h"
+#include "Math/RotationMatrix.h"
+#include "Math/QuatRotationTranslationMatrix.h"
+#include "Math/ScaleMatrix.h"
+#include "Math/TranslationMatrix.h"
+#include "Math/Transform.h"
+#include "Math/Color.h"
