@@ -82,3 +82,33 @@ function(vimbel_link_modules Target)
         endif()
     endforeach()
 endfunction()
+
+# Runs the header tool over a test executable's own reflected headers (test-only
+# classes), as a module named NAME in the script package /Script/NAME, and compiles the
+# result into Target.
+#
+#   vimbel_reflect_test_headers(PlatformEngineTests NAME EngineTestTypes DIR Tests/Platform/Engine)
+function(vimbel_reflect_test_headers Target)
+    cmake_parse_arguments(R "" "NAME;DIR" "" ${ARGN})
+    file(GLOB_RECURSE Headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${R_DIR}/*.h")
+    set(GenDir "${CMAKE_BINARY_DIR}/Generated/${R_NAME}/Inc")
+    set(GenCpp "${CMAKE_BINARY_DIR}/Generated/${R_NAME}/${R_NAME}.gen.cpp")
+    set(Outputs "${GenCpp}")
+    set(Reflected "")
+    foreach(H ${Headers})
+        file(STRINGS "${H}" Hit REGEX "#include \"[A-Za-z0-9_]+\\.generated\\.h\"")
+        if(Hit)
+            get_filename_component(Base "${H}" NAME_WE)
+            list(APPEND Outputs "${GenDir}/${Base}.generated.h")
+            list(APPEND Reflected "${H}")
+        endif()
+    endforeach()
+    add_custom_command(
+        OUTPUT ${Outputs}
+        COMMAND HeaderTool --module ${R_NAME} --package /Script/${R_NAME} --output-dir "${GenDir}" --gen-cpp "${GenCpp}" ${Reflected}
+        DEPENDS HeaderTool ${Reflected}
+        COMMENT "Header tool: ${R_NAME}"
+        VERBATIM)
+    target_sources(${Target} PRIVATE ${Outputs})
+    target_include_directories(${Target} PRIVATE "${GenDir}")
+endfunction()

@@ -1,0 +1,4 @@
+// TSubclassOf lives in Templates/SubclassOf.h.
+#pragma once
+
+#include "Templates/SubclassOf.h"

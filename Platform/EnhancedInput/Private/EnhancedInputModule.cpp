@@ -1,0 +1,3 @@
+#include "EnhancedInputModule.h"
+
+DEFINE_LOG_CATEGORY(LogEnhancedInput);

@@ -1,0 +1,7 @@
+#include "InputAction.h"
+
+FInputActionInstance::FInputActionInstance(const UInputAction* InSourceAction)
+    : SourceAction(InSourceAction),
+      Value(InSourceAction ? InSourceAction->ValueType : EInputActionValueType::Boolean, FVector::ZeroVector)
+{
+}

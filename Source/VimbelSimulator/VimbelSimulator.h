@@ -1,0 +1,4 @@
+// The game module's common header.
+#pragma once
+
+#include "CoreMinimal.h"
