@@ -5,7 +5,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$here/build"
-opts=()
+# Explicit, because run.sh configures the same folder without tests.
+opts=(-DVIMBEL_BUILD_TESTS=ON -DVIMBEL_BUILD_BENCHMARKS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
     dir="$here/build-asan"
     opts+=(-DVIMBEL_SANITIZE=ON -DVIMBEL_BUILD_BENCHMARKS=OFF)

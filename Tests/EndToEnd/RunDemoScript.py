@@ -22,6 +22,10 @@ def main():
     parser.add_argument("--state", required=True, help="the mosquito's EMosquitoState at the end")
     parser.add_argument("--near-forearm", type=float, default=0.0,
                         help="the mosquito ends within this many uu of the forearm's landing point")
+    parser.add_argument("--min-blood", type=float, default=None,
+                        help="the mosquito ends with more blood than this")
+    parser.add_argument("--full", action="store_true", help="the mosquito ends full")
+    parser.add_argument("--swat-count", type=int, default=None, help="the sleeper has struck this often")
     args = parser.parse_args()
 
     command = [args.game, "-nullrhi", "-UseFixedTimeStep", "-FPS=60", f"-ExitAfter={args.exit_after}",
@@ -48,11 +52,25 @@ def main():
     if state != f"EMosquitoState::{args.state}":
         fail(f"the mosquito ends {state} at {mosquito['location']}, not {args.state}")
 
-    if args.near_forearm > 0.0:
+    blood = mosquito["properties"]["Blood"]
+    if args.min_blood is not None and not blood > args.min_blood:
+        fail(f"the mosquito ends with {blood} blood, not more than {args.min_blood}")
+    if args.full and not mosquito["properties"]["bFull"]:
+        fail(f"the mosquito ends with {blood} blood and is not full")
+
+    def sleeper():
         sleepers = actors("VimbelSleeper")
         if len(sleepers) != 1:
             fail(f"expected one sleeper, found {len(sleepers)}")
-        point = sleepers[0]["functions"]["GetForearmLandingPoint"]
+        return sleepers[0]
+
+    if args.swat_count is not None:
+        swats = sleeper()["functions"]["GetSwatCount"]
+        if swats != args.swat_count:
+            fail(f"the sleeper struck {swats} times, not {args.swat_count}")
+
+    if args.near_forearm > 0.0:
+        point = sleeper()["functions"]["GetForearmLandingPoint"]
         distance = math.dist(mosquito["location"], (point["X"], point["Y"], point["Z"]))
         if distance > args.near_forearm:
             fail(f"the mosquito is {distance:.1f} uu from the forearm's landing point")

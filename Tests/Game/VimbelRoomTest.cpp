@@ -11,6 +11,7 @@
 #include "HAL/UnrealMemory.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Misc/CommandLine.h"
+#include "FreshProcess.h"
 #include "TestWorld.h"
 #include "UObject/AssetLoaderRegistry.h"
 
@@ -66,41 +67,6 @@ namespace
         return nullptr;
     }
 
-    // Runs Body with its checks collected, prints the failed ones and ends the process:
-    // exit status 0 when all held.
-    [[noreturn]] void RunChecksAndExit(const std::function<void()>& Body)
-    {
-        ::testing::TestPartResultArray Results;
-        {
-            ::testing::ScopedFakeTestPartResultReporter Reporter(
-                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &Results);
-            Body();
-        }
-        int Failed = 0;
-        for (int Index = 0; Index < Results.size(); ++Index)
-        {
-            const ::testing::TestPartResult& Result = Results.GetTestPartResult(Index);
-            if (Result.failed())
-            {
-                ++Failed;
-                std::fprintf(stderr, "%s:%d: %s\n", Result.file_name() ? Result.file_name() : "?", Result.line_number(),
-                             Result.message());
-            }
-        }
-        std::fflush(stderr);
-        std::_Exit(Failed == 0 ? 0 : 1);
-    }
-
-    // The content lookups of the room are made once per process, so a content situation
-    // needs a process of its own: Body runs in a fresh run of this test program (a death
-    // test in "threadsafe" style re-executes it), and its failed checks are printed there.
-    void RunInFreshProcess(const std::function<void()>& Body)
-    {
-        const std::string Style = GTEST_FLAG_GET(death_test_style);
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(RunChecksAndExit(Body), ::testing::ExitedWithCode(0), "");
-        GTEST_FLAG_SET(death_test_style, Style);
-    }
 
     // Sets the console variable and the command line for one case and puts both back.
     class FExposureInputs

@@ -10,6 +10,7 @@
 #include "HAL/UnrealMemory.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "TestProjectDir.h"
+#include "FreshProcess.h"
 #include "TestWorld.h"
 #include "UObject/AssetLoaderRegistry.h"
 #include "UObject/GarbageCollection.h"
@@ -86,39 +87,6 @@ namespace
         return Mesh;
     }
 
-    // Runs Body with its checks collected, prints the failed ones and ends the process.
-    [[noreturn]] void RunChecksAndExit(const std::function<void()>& Body)
-    {
-        ::testing::TestPartResultArray Results;
-        {
-            ::testing::ScopedFakeTestPartResultReporter Reporter(
-                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &Results);
-            Body();
-        }
-        int Failed = 0;
-        for (int Index = 0; Index < Results.size(); ++Index)
-        {
-            const ::testing::TestPartResult& Result = Results.GetTestPartResult(Index);
-            if (Result.failed())
-            {
-                ++Failed;
-                std::fprintf(stderr, "%s:%d: %s\n", Result.file_name() ? Result.file_name() : "?", Result.line_number(),
-                             Result.message());
-            }
-        }
-        std::fflush(stderr);
-        std::_Exit(Failed == 0 ? 0 : 1);
-    }
-
-    // The sleeper looks its shapes and base material up once per process, so a content
-    // situation runs in a fresh run of this program (a "threadsafe" death test).
-    void RunInFreshProcess(const std::function<void()>& Body)
-    {
-        const std::string Style = GTEST_FLAG_GET(death_test_style);
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(RunChecksAndExit(Body), ::testing::ExitedWithCode(0), "");
-        GTEST_FLAG_SET(death_test_style, Style);
-    }
 
     using FMakeBody = std::function<USkeletalMesh*()>;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <span>
 
 namespace
 {
@@ -94,7 +95,73 @@ namespace
     }
 }
 
-FString::FString(const char* Utf8) : Data(DecodeUtf8(Utf8)) {}
+FString::FString(const char* Utf8) : FString()
+{
+    const std::wstring Decoded = DecodeUtf8(Utf8);
+    AppendRaw(Decoded.data(), static_cast<int32>(Decoded.size()));
+}
+
+void FString::Grow(int32 MinCapacity)
+{
+    if (MinCapacity <= Capacity)
+    {
+        return;
+    }
+    const int32 NewCapacity = std::max(MinCapacity, Capacity * 2);
+    TCHAR* NewHeap = new TCHAR[static_cast<size_t>(NewCapacity) + 1];
+    std::char_traits<TCHAR>::copy(NewHeap, Buf(), static_cast<size_t>(Length) + 1);
+    delete[] Heap;
+    Heap = NewHeap;
+    Capacity = NewCapacity;
+}
+
+void FString::AppendRaw(const TCHAR* Str, int32 Count)
+{
+    check(Count >= 0);
+    if (Count == 0)
+    {
+        Buf()[Length] = 0;
+        return;
+    }
+    const TCHAR* Old = Buf();
+    // Appending part of ourselves must survive the buffer moving.
+    const bool bSelf = Str >= Old && Str < Old + Length + 1;
+    const std::ptrdiff_t Offset = Str - Old;
+    Grow(Length + Count);
+    if (bSelf)
+    {
+        Str = Buf() + Offset;
+    }
+    std::char_traits<TCHAR>::move(Buf() + Length, Str, static_cast<size_t>(Count));
+    Length += Count;
+    Buf()[Length] = 0;
+}
+
+void FString::FreeHeap()
+{
+    delete[] Heap;
+    Heap = nullptr;
+    Capacity = InlineCapacity;
+}
+
+void FString::TakeFrom(FString& Other)
+{
+    if (Other.Heap)
+    {
+        Heap = Other.Heap;
+        Capacity = Other.Capacity;
+        Length = Other.Length;
+        Other.Heap = nullptr;
+        Other.Capacity = InlineCapacity;
+    }
+    else
+    {
+        Length = 0;
+        AppendRaw(Other.Inline, Other.Length);
+    }
+    Other.Length = 0;
+    Other.Inline[0] = 0;
+}
 
 bool FString::Equals(const FString& Other, ESearchCase::Type Case) const
 {
@@ -102,9 +169,9 @@ bool FString::Equals(const FString& Other, ESearchCase::Type Case) const
     {
         return false;
     }
-    for (size_t i = 0; i < Data.size(); ++i)
+    for (size_t i = 0; i < GetStringView().size(); ++i)
     {
-        if (!CharsEqual(Data[i], Other.Data[i], Case))
+        if (!CharsEqual(GetStringView()[i], Other.GetStringView()[i], Case))
         {
             return false;
         }
@@ -114,11 +181,11 @@ bool FString::Equals(const FString& Other, ESearchCase::Type Case) const
 
 int32 FString::Compare(const FString& Other, ESearchCase::Type Case) const
 {
-    const size_t N = std::min(Data.size(), Other.Data.size());
+    const size_t N = std::min(GetStringView().size(), Other.GetStringView().size());
     for (size_t i = 0; i < N; ++i)
     {
-        TCHAR A = Data[i];
-        TCHAR B = Other.Data[i];
+        TCHAR A = GetStringView()[i];
+        TCHAR B = Other.GetStringView()[i];
         if (Case == ESearchCase::IgnoreCase)
         {
             A = FChar::ToLower(A);
@@ -129,11 +196,11 @@ int32 FString::Compare(const FString& Other, ESearchCase::Type Case) const
             return A < B ? -1 : 1;
         }
     }
-    if (Data.size() == Other.Data.size())
+    if (GetStringView().size() == Other.GetStringView().size())
     {
         return 0;
     }
-    return Data.size() < Other.Data.size() ? -1 : 1;
+    return GetStringView().size() < Other.GetStringView().size() ? -1 : 1;
 }
 
 bool FString::StartsWith(const FString& Prefix, ESearchCase::Type Case) const
@@ -158,7 +225,8 @@ int32 FString::Find(const FString& Sub, ESearchCase::Type Case, ESearchDir::Type
     {
         for (int32 j = 0; j < M; ++j)
         {
-            if (!CharsEqual(Data[static_cast<size_t>(At + j)], Sub.Data[static_cast<size_t>(j)], Case))
+            if (!CharsEqual(GetStringView()[static_cast<size_t>(At + j)], Sub.GetStringView()[static_cast<size_t>(j)],
+                            Case))
             {
                 return false;
             }
@@ -192,34 +260,34 @@ int32 FString::Find(const FString& Sub, ESearchCase::Type Case, ESearchDir::Type
 
 bool FString::FindChar(TCHAR Char, int32& OutIndex) const
 {
-    const size_t Pos = Data.find(Char);
+    const size_t Pos = GetStringView().find(Char);
     OutIndex = Pos == std::wstring::npos ? INDEX_NONE : static_cast<int32>(Pos);
     return OutIndex != INDEX_NONE;
 }
 
 bool FString::FindLastChar(TCHAR Char, int32& OutIndex) const
 {
-    const size_t Pos = Data.rfind(Char);
+    const size_t Pos = GetStringView().rfind(Char);
     OutIndex = Pos == std::wstring::npos ? INDEX_NONE : static_cast<int32>(Pos);
     return OutIndex != INDEX_NONE;
 }
 
 FString FString::Left(int32 Count) const
 {
-    return FString(Data.substr(0, static_cast<size_t>(std::clamp(Count, 0, Len()))));
+    return FString(GetStringView().substr(0, static_cast<size_t>(std::clamp(Count, 0, Len()))));
 }
 
 FString FString::Right(int32 Count) const
 {
     const int32 C = std::clamp(Count, 0, Len());
-    return FString(Data.substr(static_cast<size_t>(Len() - C)));
+    return FString(GetStringView().substr(static_cast<size_t>(Len() - C)));
 }
 
 FString FString::Mid(int32 Start, int32 Count) const
 {
     const int32 S = std::clamp(Start, 0, Len());
     const int32 C = std::clamp(Count, 0, Len() - S);
-    return FString(Data.substr(static_cast<size_t>(S), static_cast<size_t>(C)));
+    return FString(GetStringView().substr(static_cast<size_t>(S), static_cast<size_t>(C)));
 }
 
 FString FString::LeftChop(int32 Count) const
@@ -235,21 +303,21 @@ FString FString::RightChop(int32 Count) const
 FString FString::TrimStart() const
 {
     size_t i = 0;
-    while (i < Data.size() && FChar::IsWhitespace(Data[i]))
+    while (i < GetStringView().size() && FChar::IsWhitespace(GetStringView()[i]))
     {
         ++i;
     }
-    return FString(Data.substr(i));
+    return FString(GetStringView().substr(i));
 }
 
 FString FString::TrimEnd() const
 {
-    size_t n = Data.size();
-    while (n > 0 && FChar::IsWhitespace(Data[n - 1]))
+    size_t n = GetStringView().size();
+    while (n > 0 && FChar::IsWhitespace(GetStringView()[n - 1]))
     {
         --n;
     }
-    return FString(Data.substr(0, n));
+    return FString(GetStringView().substr(0, n));
 }
 
 FString FString::TrimStartAndEnd() const
@@ -259,7 +327,7 @@ FString FString::TrimStartAndEnd() const
 
 FString FString::TrimQuotes(bool* bQuotesRemoved) const
 {
-    if (Len() >= 2 && Data.front() == L'"' && Data.back() == L'"')
+    if (Len() >= 2 && GetStringView().front() == L'"' && GetStringView().back() == L'"')
     {
         if (bQuotesRemoved)
         {
@@ -277,7 +345,7 @@ FString FString::TrimQuotes(bool* bQuotesRemoved) const
 FString FString::ToLower() const
 {
     FString Out(*this);
-    for (TCHAR& C : Out.Data)
+    for (TCHAR& C : std::span<TCHAR>(Out.Buf(), static_cast<size_t>(Out.Length)))
     {
         C = FChar::ToLower(C);
     }
@@ -287,7 +355,7 @@ FString FString::ToLower() const
 FString FString::ToUpper() const
 {
     FString Out(*this);
-    for (TCHAR& C : Out.Data)
+    for (TCHAR& C : std::span<TCHAR>(Out.Buf(), static_cast<size_t>(Out.Length)))
     {
         C = FChar::ToUpper(C);
     }
@@ -373,19 +441,19 @@ bool FString::IsNumeric() const
         return false;
     }
     size_t i = 0;
-    if (Data[0] == L'-' || Data[0] == L'+')
+    if (GetStringView()[0] == L'-' || GetStringView()[0] == L'+')
     {
         i = 1;
     }
     bool bDigit = false;
     bool bDot = false;
-    for (; i < Data.size(); ++i)
+    for (; i < GetStringView().size(); ++i)
     {
-        if (FChar::IsDigit(Data[i]))
+        if (FChar::IsDigit(GetStringView()[i]))
         {
             bDigit = true;
         }
-        else if (Data[i] == L'.' && !bDot)
+        else if (GetStringView()[i] == L'.' && !bDot)
         {
             bDot = true;
         }
@@ -404,7 +472,7 @@ FString FString::Printf(const TCHAR* Fmt, ...)
         return FString();
     }
     // %s means a TCHAR string, as in the engine; the C library calls that %ls.
-    std::wstring WideFmt;
+    FString WideFmt;
     for (const TCHAR* P = Fmt; *P; ++P)
     {
         WideFmt += *P;
@@ -439,29 +507,32 @@ FString FString::Printf(const TCHAR* Fmt, ...)
         WideFmt += *P;
     }
 
-    std::wstring Buffer(128, L'\0');
+    // Short results are formatted straight into the inline buffer.
+    FString Out;
     while (true)
     {
         va_list Args;
         va_start(Args, Fmt);
-        const int Written = std::vswprintf(Buffer.data(), Buffer.size(), WideFmt.c_str(), Args);
+        const size_t Room = static_cast<size_t>(Out.Capacity) + 1;
+        const int Written = std::vswprintf(Out.Buf(), Room, *WideFmt, Args);
         va_end(Args);
-        if (Written >= 0 && static_cast<size_t>(Written) < Buffer.size())
+        if (Written >= 0 && static_cast<size_t>(Written) < Room)
         {
-            Buffer.resize(static_cast<size_t>(Written));
-            return FString(std::move(Buffer));
+            Out.Length = Written;
+            return Out;
         }
-        if (Buffer.size() > (1u << 24))
+        Out.Buf()[0] = 0;
+        if (Room > (1u << 24))
         {
             return FString(TEXT("<format error>"));
         }
-        Buffer.resize(Buffer.size() * 4);
+        Out.Grow(Out.Capacity * 4);
     }
 }
 
 FString FString::FromInt(int32 Value)
 {
-    return FString(std::to_wstring(Value));
+    return Printf(TEXT("%d"), Value);
 }
 
 FString FString::SanitizeFloat(double Value, int32 MinFractionalDigits)
@@ -487,8 +558,8 @@ FString FString::SanitizeFloat(double Value, int32 MinFractionalDigits)
 std::string FString::ToUtf8() const
 {
     std::string Out;
-    Out.reserve(Data.size());
-    for (wchar_t C : Data)
+    Out.reserve(GetStringView().size());
+    for (wchar_t C : GetStringView())
     {
         AppendUtf8(Out, static_cast<uint32>(C));
     }

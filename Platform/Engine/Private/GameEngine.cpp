@@ -69,8 +69,8 @@ void UEngine::Init()
     }
     TinyFont = UFont::CreateFromFontFile(this, FName(TEXT("TinyFont")), TEXT("DejaVuSans.ttf"), 10);
     SmallFont = UFont::CreateFromFontFile(this, FName(TEXT("SmallFont")), TEXT("DejaVuSans.ttf"), 12);
-    MediumFont = UFont::CreateFromFontFile(this, FName(TEXT("MediumFont")), TEXT("DejaVuSans.ttf"), 16);
-    LargeFont = UFont::CreateFromFontFile(this, FName(TEXT("LargeFont")), TEXT("DejaVuSans-Bold.ttf"), 24);
+    MediumFont = UFont::CreateFromFontFile(this, FName(TEXT("MediumFont")), TEXT("DejaVuSans.ttf"), 11);
+    LargeFont = UFont::CreateFromFontFile(this, FName(TEXT("LargeFont")), TEXT("DejaVuSans-Bold.ttf"), 12);
     SubtitleFont = UFont::CreateFromFontFile(this, FName(TEXT("SubtitleFont")), TEXT("DejaVuSans.ttf"), 20);
 }
 

@@ -33,6 +33,11 @@ in vec4 Color;
 out vec4 OutColor;
 uniform int uMode;
 uniform sampler2D uTexture;
+vec3 LinearToSrgb(vec3 C)
+{
+    C = clamp(C, 0.0, 1.0);
+    return mix(C * 12.92, 1.055 * pow(C, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), C));
+}
 void main()
 {
     if (uMode == 1)
@@ -47,6 +52,7 @@ void main()
     {
         OutColor = Color;
     }
+    OutColor.rgb = LinearToSrgb(OutColor.rgb);
 }
 )";
 
@@ -296,7 +302,7 @@ GLuint FCanvasRenderer::FindTexture(const FTextureResource& Resource)
     Cached->LastUsedFrame = FrameNumber;
     glBindTexture(GL_TEXTURE_2D, Cached->Texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Images are authored in sRGB; the target blends in linear space.
+    // Images are authored in sRGB: sampling decodes them so the tint applies in linear light.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, static_cast<GLsizei>(SizeX), static_cast<GLsizei>(SizeY), 0,
         GL_RGBA, GL_UNSIGNED_BYTE, Pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -405,7 +411,9 @@ void FCanvasRenderer::Render(const FCanvas& Canvas, int32 SizeX, int32 SizeY)
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_FRAMEBUFFER_SRGB);
+    // Like the engine's canvas, the HUD blends on the display's sRGB values, not in linear light:
+    // the shader encodes and the target takes the bytes as they come.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glUseProgram(Program.Get());
     glUniform2f(Program.Uniform("uCanvasSize"), static_cast<float>(SizeX), static_cast<float>(SizeY));
     glUniform1i(Program.Uniform("uTexture"), 0);

@@ -75,22 +75,22 @@ namespace
         UFont* Large = Test.GetEngine()->GetLargeFont();
         ASSERT_NE(Medium, nullptr);
         ASSERT_NE(Large, nullptr);
-        EXPECT_EQ(Medium->LegacyFontSize, 16);
-        EXPECT_EQ(Large->LegacyFontSize, 24);
+        EXPECT_EQ(Medium->LegacyFontSize, 11);
+        EXPECT_EQ(Large->LegacyFontSize, 12);
 
-        // Sums of the files' advance widths (hmtx) at 16 px regular and 24 px bold.
+        // Sums of the files' advance widths (hmtx) at 11 px regular and 12 px bold.
         const struct
         {
             bool bLarge;
             const TCHAR* Text;
             float Expected;
         } Cases[] = {
-            {false, TEXT("FL\u00DCCHTEN"), 84.8828f},
-            {false, TEXT("Blutspendeaktion Sanvela  \u2192"), 232.3594f},
-            {false, TEXT("Du hast heute 3 \u00B5l erbeutet."), 227.5312f},
-            {false, TEXT("WERBUNG \u00B7 DEMO \u2013 Logo/Freigabe Sanvela ausstehend"), 447.2812f},
-            {true, TEXT("Statt Blut zu saugen \u2013 lieber Leben schenken?"), 624.9727f},
-            {true, TEXT("FL\u00DCCHTEN"), 141.7266f},
+            {false, TEXT("FL\u00DCCHTEN"), 58.3569f},
+            {false, TEXT("Blutspendeaktion Sanvela  \u2192"), 159.7471f},
+            {false, TEXT("Du hast heute 3 \u00B5l erbeutet."), 156.4277f},
+            {false, TEXT("WERBUNG \u00B7 DEMO \u2013 Logo/Freigabe Sanvela ausstehend"), 307.5058f},
+            {true, TEXT("Statt Blut zu saugen \u2013 lieber Leben schenken?"), 312.4864f},
+            {true, TEXT("FL\u00DCCHTEN"), 70.8633f},
         };
         for (const auto& Case : Cases)
         {
@@ -99,8 +99,8 @@ namespace
         }
 
         // (ascender - descender + line gap) / units per em, which FreeType rounds to a pixel.
-        EXPECT_NEAR(Medium->GetLineHeight(), 18.625f, 0.5f);
-        EXPECT_NEAR(Large->GetLineHeight(), 27.9375f, 0.5f);
+        EXPECT_NEAR(Medium->GetLineHeight(), 12.8047f, 0.5f);
+        EXPECT_NEAR(Large->GetLineHeight(), 13.9688f, 0.5f);
         float XL = 0.0f;
         float YL = 0.0f;
         NewObject<UCanvas>()->StrLen(Medium, FString(TEXT("Vimbel\nVimbel")), XL, YL);

@@ -70,7 +70,8 @@ TEST_F(FCanvasFrame, ElementsLandOnTheirPixelsWithTheirBlending)
     const FProbe Probes[] = {
         {15, 15, FColor(255, 0, 0, 255), "inside the opaque red tile"},
         {9, 15, FColor(0, 0, 0, 255), "left of the red tile"},
-        {60, 20, FColor(188, 188, 188, 255), "half white over black blends in linear light"},
+        {60, 20, FColor(128, 128, 128, 255),
+         "half white over black blends on the sRGB values, as the engine's canvas does"},
         {110, 20, FColor(0, 255, 0, 255), "the polygon's centre"},
         {110, 8, FColor(0, 0, 0, 255), "outside the polygon's radius"},
         {100, 58, FColor(0, 0, 255, 255), "within the line's thickness"},

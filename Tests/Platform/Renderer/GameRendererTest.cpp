@@ -6,6 +6,8 @@
 #include "CanvasTypes.h"
 #include "Engine/Canvas.h"
 #include "VimbelHUD.h"
+#include "VimbelMosquitoPawn.h"
+#include "VimbelSponsorPolicy.h"
 #include "GameFramework/PlayerController.h"
 
 #include <filesystem>
@@ -172,4 +174,110 @@ TEST_F(FBedroomFrame, HudPanelAndActionButtonAppearWhereTheHudLaidThemOut)
     const FVector2D Outside = Panel->Position + FVector2D(Panel->Size.X + 40.0, Panel->Size.Y * 0.5);
     EXPECT_NEAR(Luma(WithHud.MeanAround(Outside, 1)), Luma(Bare.MeanAround(Outside, 1)), 6.0)
         << "beside the panel the scene shows unchanged";
+}
+
+TEST_F(FBedroomFrame, CaughtMosquitoGetsTheDarkEndScreenWithItsTitleThenTheSponsorCard)
+{
+    const APlayerController* Player = Test->GetWorld()->GetFirstPlayerController();
+    ASSERT_NE(Player, nullptr);
+    AVimbelMosquitoPawn* Mosquito = Cast<AVimbelMosquitoPawn>(Player->GetPawn());
+    ASSERT_NE(Mosquito, nullptr) << "the Bedroom level possesses a mosquito";
+    const AVimbelHUD* Hud = Cast<AVimbelHUD>(Player->GetHUD());
+    ASSERT_NE(Hud, nullptr);
+    UCanvas* Canvas = Test->GetEngine()->GetCanvas();
+    ASSERT_NE(Canvas, nullptr);
+
+    Mosquito->Kill();
+    Test->Tick(10);
+    ASSERT_TRUE(Mosquito->IsMatchOver()) << "a killed mosquito ends the match";
+    // Standing by the back wall, facing the lit window, so there is scene to darken.
+    View.Location = FVector(0.0, -200.0, 170.0);
+    View.Rotation = FRotator(0.0, 90.0, 0.0);
+    View.FOV = 90.0f;
+    Renderer.RenderFrame(Test->GetWorld(), View, nullptr, SizeX, SizeY);
+    const FImage Bare = Read(Renderer);
+    Renderer.RenderFrame(Test->GetWorld(), View, Canvas->Canvas, SizeX, SizeY);
+    const FImage End = Read(Renderer);
+    Keep(End, "BedroomEndScreen.png");
+
+    // Away from the lettering: the whole lower half and the top corners.
+    const FVector2D Regions[][2] = {
+        {FVector2D(0.0, 0.45 * SizeY), FVector2D(SizeX - 1.0, SizeY - 1.0)},
+        {FVector2D(0.0, 0.0), FVector2D(0.1 * SizeX, 0.1 * SizeY)},
+        {FVector2D(0.9 * SizeX, 0.0), FVector2D(SizeX - 1.0, 0.1 * SizeY)},
+    };
+    for (const auto& Region : Regions)
+    {
+        const double Under = Luma(Bare.MeanIn(Region[0], Region[1]));
+        const double Over = Luma(End.MeanIn(Region[0], Region[1]));
+        EXPECT_LT(Over, Under * 0.3 + 2.0) << "the end screen's overlay darkens the scene at " << Region[0].X << ","
+                                           << Region[0].Y << " (" << Under << " -> " << Over << ")";
+    }
+    EXPECT_GT(Luma(Bare.MeanIn(Regions[0][0], Regions[0][1])), 8.0) << "the scene under the overlay is not black";
+
+    // The title: bright glyph pixels near (0.5 W, 0.2 H), none in the dark band below it.
+    auto BrightPixels = [&End](const FVector2D& A, const FVector2D& B)
+    {
+        int32 Count = 0;
+        for (int32 Y = int32(A.Y); Y <= int32(B.Y); ++Y)
+        {
+            for (int32 X = int32(A.X); X <= int32(B.X); ++X)
+            {
+                const uint8* P = &End.Pixels[(Y * End.SizeX + X) * 4];
+                Count += Luma(FVector(P[0], P[1], P[2])) > 180.0 ? 1 : 0;
+            }
+        }
+        return Count;
+    };
+    const int32 Title = BrightPixels(FVector2D(0.3 * SizeX, 0.12 * SizeY), FVector2D(0.7 * SizeX, 0.27 * SizeY));
+    EXPECT_GT(Title, 150) << "the title is written in bright letters around (0.5 W, 0.2 H)";
+    EXPECT_EQ(BrightPixels(FVector2D(0.3 * SizeX, 0.5 * SizeY), FVector2D(0.7 * SizeX, 0.65 * SizeY)), 0)
+        << "below the lines of text the overlay holds no bright pixels before the card fades in";
+    EXPECT_FALSE(Hud->IsInsideSponsorCta(FVector2D(0.5 * SizeX, 0.6 * SizeY))) << "the card waits 1.5 s";
+
+    if (VimbelSponsorPolicy::IsSuppressed())
+    {
+        return;
+    }
+    Test->Tick(150);
+    Renderer.RenderFrame(Test->GetWorld(), View, Canvas->Canvas, SizeX, SizeY);
+    const FImage Card = Read(Renderer);
+    Keep(Card, "BedroomSponsorCard.png");
+    ASSERT_TRUE(Hud->IsInsideSponsorCta(FVector2D(0.5 * SizeX, 0.6 * SizeY))) << "the card is up 2.6 s after the end";
+    // The card's lower left corner, from the points the HUD itself counts as inside it.
+    FVector2D Corner(SizeX, 0.0);
+    for (int32 Y = 0; Y < SizeY; ++Y)
+    {
+        for (int32 X = 0; X < SizeX; ++X)
+        {
+            if (Hud->IsInsideSponsorCta(FVector2D(X, Y)))
+            {
+                Corner = FVector2D(FMath::Min(Corner.X, double(X)), FMath::Max(Corner.Y, double(Y)));
+            }
+        }
+    }
+    const FVector2D Inside = Corner + FVector2D(4.0, -4.0);
+    EXPECT_GT(Luma(Card.MeanAround(Inside, 2)), Luma(End.MeanAround(Inside, 2)) + 20.0)
+        << "the card's grey face stands out from the black overlay";
+}
+
+TEST_F(FBedroomFrame, BedsideLampCastsAWarmPoolOnTheNightstand)
+{
+    Renderer.RenderFrame(Test->GetWorld(), View, nullptr, SizeX, SizeY);
+    const FImage Image = Read(Renderer);
+
+    // The nightstand's top beside the lamp's stem, clear of the book; the wardrobe across the room.
+    const FVector2D PoolPixel = Project(FVector(140.0, -160.0, 83.0));
+    const FVector2D WardrobePixel = Project(FVector(-210.0, -120.0, 150.0));
+    for (const FVector2D& Pixel : {PoolPixel, WardrobePixel})
+    {
+        ASSERT_TRUE(Pixel.X >= 3 && Pixel.Y >= 3 && Pixel.X < SizeX - 3 && Pixel.Y < SizeY - 3)
+            << "the player's first view shows both places (" << Pixel.X << "," << Pixel.Y << ")";
+    }
+    const FVector Pool = Image.MeanAround(PoolPixel, 2);
+    const FVector Wardrobe = Image.MeanAround(WardrobePixel, 3);
+    EXPECT_GT(Pool.X, Pool.Z + 8.0) << "the lamp's light on the nightstand is warm (" << Pool.X << " red, " << Pool.Z
+                                    << " blue)";
+    EXPECT_GT(Luma(Pool), Luma(Wardrobe) + 30.0) << "the lamp's pool is brighter than the far wardrobe";
+    EXPECT_LT(Wardrobe.X - Wardrobe.Z, Pool.X - Pool.Z) << "away from the lamp the moonlight's blue takes over";
 }

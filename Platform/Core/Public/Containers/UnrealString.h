@@ -2,11 +2,15 @@
 // case, as the engine's do; Equals() takes an explicit search case. A char* given to
 // a constructor is read as UTF-8. FString::Printf takes printf-style formats where %s
 // is a TCHAR string (pass *MyString), %d/%u/%f/%.1f/%x/%c/%% work as in C.
+// Up to InlineCapacity characters are stored in the object itself, so short strings
+// (and Printf results that fit) are built, copied and moved without touching the heap;
+// longer ones move to the heap and keep their capacity through Reset().
 #pragma once
 
 #include "CoreTypes.h"
 #include "Containers/Array.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -31,65 +35,99 @@ namespace ESearchDir
 class FString
 {
 public:
-    FString() = default;
-    FString(const TCHAR* Str) : Data(Str ? Str : L"") {}
-    FString(const TCHAR* Str, int32 Count) : Data(Str, static_cast<size_t>(Count)) {}
-    explicit FString(const std::wstring& Str) : Data(Str) {}
-    explicit FString(std::wstring&& Str) : Data(std::move(Str)) {}
-    explicit FString(std::wstring_view Str) : Data(Str) {}
+    // Strings up to this many characters live inside the object and never touch the heap,
+    // which keeps the HUD's per-frame texts allocation-free.
+    static constexpr int32 InlineCapacity = 127;
+
+    FString() { Inline[0] = 0; }
+    FString(const TCHAR* Str) : FString() { AppendRaw(Str, FCStringLen(Str)); }
+    FString(const TCHAR* Str, int32 Count) : FString() { AppendRaw(Str, Str ? std::max(Count, 0) : 0); }
+    explicit FString(const std::wstring& Str) : FString() { AppendRaw(Str.data(), static_cast<int32>(Str.size())); }
+    explicit FString(std::wstring&& Str) : FString() { AppendRaw(Str.data(), static_cast<int32>(Str.size())); }
+    explicit FString(std::wstring_view Str) : FString() { AppendRaw(Str.data(), static_cast<int32>(Str.size())); }
     // UTF-8 input.
     explicit FString(const char* Utf8);
     explicit FString(const std::string& Utf8) : FString(Utf8.c_str()) {}
 
-    const TCHAR* operator*() const { return Data.c_str(); }
-    int32 Len() const { return static_cast<int32>(Data.size()); }
-    bool IsEmpty() const { return Data.empty(); }
-    void Empty() { std::wstring().swap(Data); }
-    void Reset() { Data.clear(); }
-    void Reserve(int32 Count) { Data.reserve(static_cast<size_t>(Count)); }
+    FString(const FString& Other) : FString() { AppendRaw(Other.Buf(), Other.Length); }
+    FString(FString&& Other) noexcept : FString() { TakeFrom(Other); }
+    FString& operator=(const FString& Other)
+    {
+        if (this != &Other)
+        {
+            Length = 0;
+            AppendRaw(Other.Buf(), Other.Length);
+        }
+        return *this;
+    }
+    FString& operator=(FString&& Other) noexcept
+    {
+        if (this != &Other)
+        {
+            FreeHeap();
+            TakeFrom(Other);
+        }
+        return *this;
+    }
+    ~FString() { FreeHeap(); }
+
+    const TCHAR* operator*() const { return Buf(); }
+    int32 Len() const { return Length; }
+    bool IsEmpty() const { return Length == 0; }
+    void Empty()
+    {
+        FreeHeap();
+        Length = 0;
+        Inline[0] = 0;
+    }
+    void Reset()
+    {
+        Length = 0;
+        Buf()[0] = 0;
+    }
+    void Reserve(int32 Count) { Grow(Count); }
     bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < Len(); }
 
     TCHAR& operator[](int32 Index)
     {
         if (!IsValidIndex(Index)) ::VimbelAssert::FailIndex(Index, Len(), __FILE__, __LINE__);
-        return Data[static_cast<size_t>(Index)];
+        return Buf()[Index];
     }
     const TCHAR& operator[](int32 Index) const
     {
         if (!IsValidIndex(Index)) ::VimbelAssert::FailIndex(Index, Len(), __FILE__, __LINE__);
-        return Data[static_cast<size_t>(Index)];
+        return Buf()[Index];
     }
 
     FString& operator+=(const FString& Other)
     {
-        Data += Other.Data;
+        AppendRaw(Other.Buf(), Other.Length);
         return *this;
     }
     FString& operator+=(const TCHAR* Other)
     {
-        Data += (Other ? Other : L"");
+        AppendRaw(Other, FCStringLen(Other));
         return *this;
     }
     FString& operator+=(TCHAR Char)
     {
-        Data += Char;
+        AppendRaw(&Char, 1);
         return *this;
     }
-    FString& AppendChar(TCHAR Char)
-    {
-        Data += Char;
-        return *this;
-    }
+    FString& AppendChar(TCHAR Char) { return *this += Char; }
     FString& Append(const FString& Other) { return *this += Other; }
     FString& Append(const TCHAR* Other, int32 Count)
     {
-        Data.append(Other, static_cast<size_t>(Count));
+        AppendRaw(Other, Other ? std::max(Count, 0) : 0);
         return *this;
     }
 
-    friend FString operator+(const FString& A, const FString& B) { return FString(A.Data + B.Data); }
-    friend FString operator+(const FString& A, const TCHAR* B) { return FString(A.Data + (B ? B : L"")); }
-    friend FString operator+(const TCHAR* A, const FString& B) { return FString((A ? A : L"") + B.Data); }
+    friend FString operator+(const FString& A, const FString& B)
+    {
+        return Concat(A.Buf(), A.Length, B.Buf(), B.Length);
+    }
+    friend FString operator+(const FString& A, const TCHAR* B) { return Concat(A.Buf(), A.Length, B, FCStringLen(B)); }
+    friend FString operator+(const TCHAR* A, const FString& B) { return Concat(A, FCStringLen(A), B.Buf(), B.Length); }
 
     bool Equals(const FString& Other, ESearchCase::Type Case = ESearchCase::CaseSensitive) const;
     int32 Compare(const FString& Other, ESearchCase::Type Case = ESearchCase::CaseSensitive) const;
@@ -136,13 +174,37 @@ public:
 
     // UTF-8 form of the string, for files, sockets and the C library.
     std::string ToUtf8() const;
-    const std::wstring& GetStdString() const { return Data; }
+    std::wstring_view GetStringView() const { return std::wstring_view(Buf(), static_cast<size_t>(Length)); }
 
-    auto begin() const { return Data.begin(); }
-    auto end() const { return Data.end(); }
+    const TCHAR* begin() const { return Buf(); }
+    const TCHAR* end() const { return Buf() + Length; }
 
 private:
-    std::wstring Data;
+    static int32 FCStringLen(const TCHAR* Str)
+    {
+        return Str ? static_cast<int32>(std::char_traits<TCHAR>::length(Str)) : 0;
+    }
+    static FString Concat(const TCHAR* A, int32 LenA, const TCHAR* B, int32 LenB)
+    {
+        FString Out;
+        Out.Grow(LenA + LenB);
+        Out.AppendRaw(A, LenA);
+        Out.AppendRaw(B, LenB);
+        return Out;
+    }
+
+    TCHAR* Buf() { return Heap ? Heap : Inline; }
+    const TCHAR* Buf() const { return Heap ? Heap : Inline; }
+    // Capacity never shrinks; the terminator slot is not counted.
+    void Grow(int32 MinCapacity);
+    void AppendRaw(const TCHAR* Str, int32 Count);
+    void FreeHeap();
+    void TakeFrom(FString& Other);
+
+    TCHAR* Heap = nullptr;
+    int32 Length = 0;
+    int32 Capacity = InlineCapacity;
+    TCHAR Inline[InlineCapacity + 1];
 };
 
 uint32 GetTypeHash(const FString& Str);

@@ -1,10 +1,14 @@
 // FText: text shown to the player. A localisable text keeps its namespace, key and
 // source string (NSLOCTEXT / LOCTEXT); this build ships no translations, so the
 // displayed string is the source string. FromString makes a culture-invariant text.
+// Localisable texts share one immutable record per (namespace, key, source), made on
+// first use, so copying them or repeating an NSLOCTEXT never allocates afterwards.
 #pragma once
 
 #include "CoreTypes.h"
 #include "Containers/UnrealString.h"
+
+#include <memory>
 
 class FText
 {
@@ -19,19 +23,24 @@ public:
     // What NSLOCTEXT expands to.
     static FText AsLocalizable(const TCHAR* Namespace, const TCHAR* Key, const TCHAR* Source);
 
-    bool IsEmpty() const { return Display.IsEmpty(); }
-    bool IsEmptyOrWhitespace() const { return Display.TrimStartAndEnd().IsEmpty(); }
-    const FString& ToString() const { return Display; }
-    bool EqualTo(const FText& Other) const { return Display.Equals(Other.Display, ESearchCase::CaseSensitive); }
-    bool IsLocalizable() const { return bLocalizable; }
-    const FString& GetNamespace() const { return Namespace; }
-    const FString& GetKey() const { return Key; }
+    bool IsEmpty() const { return ToString().IsEmpty(); }
+    bool IsEmptyOrWhitespace() const { return ToString().TrimStartAndEnd().IsEmpty(); }
+    const FString& ToString() const { return Localized ? Localized->Source : Invariant; }
+    bool EqualTo(const FText& Other) const { return ToString().Equals(Other.ToString(), ESearchCase::CaseSensitive); }
+    bool IsLocalizable() const { return Localized != nullptr; }
+    const FString& GetNamespace() const;
+    const FString& GetKey() const;
+
+    struct FLocalizedData
+    {
+        FString Namespace;
+        FString Key;
+        FString Source;
+    };
 
 private:
-    FString Display;
-    FString Namespace;
-    FString Key;
-    bool bLocalizable = false;
+    FString Invariant;
+    std::shared_ptr<const FLocalizedData> Localized;
 };
 
 #define NSLOCTEXT(InNamespace, InKey, InTextLiteral) FText::AsLocalizable(TEXT(InNamespace), TEXT(InKey), TEXT(InTextLiteral))

@@ -6,11 +6,13 @@
 // file lacks takes the width of the font's missing-glyph box. Kerning is not applied.
 // The engine's fonts (UEngine::GetLargeFont and the others) come from Debian's
 // fonts-dejavu-core, looked up by file name in the font folders (GetFontSearchDirs):
-//   Large     DejaVuSans-Bold.ttf  24 px
+//   Large     DejaVuSans-Bold.ttf  12 px
 //   Subtitle  DejaVuSans.ttf       20 px
-//   Medium    DejaVuSans.ttf       16 px
+//   Medium    DejaVuSans.ttf       11 px
 //   Small     DejaVuSans.ttf       12 px
 //   Tiny      DejaVuSans.ttf       10 px
+// DejaVu is wider than the engine's own face, so the large and medium sizes are set
+// for the HUD's longest texts to fit the widths its layout gives them.
 // A file that is missing or unreadable is logged and that font is null.
 // Loaded faces are shared by path and size and kept for the process, so engines made
 // one after another (tests) read each file once. Glyph bitmaps (8-bit coverage) of
