@@ -3,7 +3,7 @@
 # prints the exact line to run and stops.
 set -euo pipefail
 
-PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libpng-dev libboost-dev fonts-dejavu-core libegl-dev libegl-mesa0 libgl1-mesa-dri libepoxy-dev libsdl2-dev xvfb xauth python3)
+PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libpng-dev libboost-dev fonts-dejavu-core libegl-dev libegl-mesa0 libgl1-mesa-dri libepoxy-dev libsdl2-dev libx11-dev libxtst-dev xvfb xauth python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

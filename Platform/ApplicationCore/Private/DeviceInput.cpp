@@ -162,7 +162,22 @@ bool FDeviceInput::HandleEvent(const SDL_Event& Event, UGameEngine& Engine)
     case SDL_WINDOWEVENT:
         if (Event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Event.window.data1 > 0 && Event.window.data2 > 0)
         {
-            Engine.SetCanvasSize(Event.window.data1, Event.window.data2);
+            // The canvas counts drawable pixels, as at start-up; the event counts screen
+            // units, which differ on a scaled display.
+            int SizeX = Event.window.data1;
+            int SizeY = Event.window.data2;
+            if (SDL_Window* Window = SDL_GetWindowFromID(Event.window.windowID))
+            {
+                int DrawableX = 0;
+                int DrawableY = 0;
+                SDL_GL_GetDrawableSize(Window, &DrawableX, &DrawableY);
+                if (DrawableX > 0 && DrawableY > 0)
+                {
+                    SizeX = DrawableX;
+                    SizeY = DrawableY;
+                }
+            }
+            Engine.SetCanvasSize(SizeX, SizeY);
         }
         else if (Event.window.event == SDL_WINDOWEVENT_LEAVE && Engine.GameViewport)
         {
@@ -175,6 +190,20 @@ bool FDeviceInput::HandleEvent(const SDL_Event& Event, UGameEngine& Engine)
             UE_LOG(LogDeviceInput, Log, TEXT("Game controller connected: %s"),
                 *FString(SDL_GameControllerName(Controller) ? SDL_GameControllerName(Controller) : "unnamed"));
             Controllers.Add(Controller);
+        }
+        return false;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        // SDL has already released what the pad held; its handle must go too, or every
+        // unplug would leak one.
+        for (int32 i = 0; i < Controllers.Num(); ++i)
+        {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Controllers[i])) == Event.cdevice.which)
+            {
+                UE_LOG(LogDeviceInput, Log, TEXT("Game controller disconnected"));
+                SDL_GameControllerClose(Controllers[i]);
+                Controllers.RemoveAt(i);
+                break;
+            }
         }
         return false;
     default:

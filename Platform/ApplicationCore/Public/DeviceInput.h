@@ -2,11 +2,12 @@
 // hands devices to the player: keys by their engine names, mouse motion (relative
 // while the viewport locks the mouse, else the free cursor's position), mouse buttons
 // with the cursor position, touches at canvas pixels (fingers numbered from 0 in the
-// order they touch down), game controllers through SDL's game controller layer (sticks
-// and triggers as axes, face buttons, shoulders, the D-pad, the right special button as
-// Start) and window resizes (the engine's canvas follows). Escape and closing the
-// window request an orderly exit. Keys SDL knows but the engine does not are ignored.
-// Events for a player that does not exist yet are dropped.
+// order they touch down), game controllers through SDL's game controller layer (opened
+// when plugged in, closed when unplugged; sticks and triggers as axes, face buttons,
+// shoulders, the D-pad, the right special button as Start) and window resizes (the
+// engine's canvas follows). Escape and closing the window request an orderly exit.
+// Keys SDL knows but the engine does not are ignored. Events for a player that does
+// not exist yet are dropped.
 #pragma once
 
 #include "CoreMinimal.h"

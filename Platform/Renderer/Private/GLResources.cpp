@@ -4,10 +4,18 @@ DEFINE_LOG_CATEGORY_STATIC(LogRenderer, Log, All);
 
 namespace
 {
-    GLuint CompileStage(const char* Name, GLenum Stage, const char* Source)
+    GLuint CompileStage(const char* Name, GLenum Stage, const char* Source, const char* Defines)
     {
         const GLuint Shader = glCreateShader(Stage);
-        glShaderSource(Shader, 1, &Source, nullptr);
+        if (Defines)
+        {
+            const char* Parts[3] = {"#version 330 core\n", Defines, Source};
+            glShaderSource(Shader, 3, Parts, nullptr);
+        }
+        else
+        {
+            glShaderSource(Shader, 1, &Source, nullptr);
+        }
         glCompileShader(Shader);
         GLint bOk = GL_FALSE;
         glGetShaderiv(Shader, GL_COMPILE_STATUS, &bOk);
@@ -34,8 +42,18 @@ FGLProgram::~FGLProgram()
 
 bool FGLProgram::Build(const char* Name, const char* VertexSource, const char* FragmentSource)
 {
-    const GLuint Vertex = CompileStage(Name, GL_VERTEX_SHADER, VertexSource);
-    const GLuint Fragment = CompileStage(Name, GL_FRAGMENT_SHADER, FragmentSource);
+    return Build(Name, VertexSource, FragmentSource, nullptr);
+}
+
+bool FGLProgram::Build(const char* Name, const char* VertexSource, const char* FragmentSource, const char* Defines)
+{
+    if (Program)
+    {
+        glDeleteProgram(Program);
+        Program = 0;
+    }
+    const GLuint Vertex = CompileStage(Name, GL_VERTEX_SHADER, VertexSource, Defines);
+    const GLuint Fragment = CompileStage(Name, GL_FRAGMENT_SHADER, FragmentSource, Defines);
     if (!Vertex || !Fragment)
     {
         glDeleteShader(Vertex);

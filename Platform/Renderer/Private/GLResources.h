@@ -17,6 +17,9 @@ public:
     FGLProgram& operator=(const FGLProgram&) = delete;
 
     bool Build(const char* Name, const char* VertexSource, const char* FragmentSource);
+    // For sources without a #version line: both stages get "#version 330 core" and then
+    // Defines, so one source compiles into several permutations.
+    bool Build(const char* Name, const char* VertexSource, const char* FragmentSource, const char* Defines);
     bool IsValid() const { return Program != 0; }
     GLuint Get() const { return Program; }
     GLint Uniform(const char* UniformName) const { return glGetUniformLocation(Program, UniformName); }

@@ -129,12 +129,11 @@ void FGameRenderer::RenderFrame(const UWorld* World, const FMinimalViewInfo& Vie
     Stats = FRenderStats();
     Stats.SizeX = SizeX;
     Stats.SizeY = SizeY;
-    if (!Display->Resize(SizeX, SizeY, GL_SRGB8_ALPHA8, false))
+    if (!Display->Resize(SizeX, SizeY, GL_SRGB8_ALPHA8, true))
     {
         return;
     }
-    Scene->RenderScene(World, View, SizeX, SizeY, Stats);
-    Scene->PostProcess(*Display);
+    Scene->RenderScene(World, View, *Display, Stats);
     if (Canvas)
     {
         Display->Bind();

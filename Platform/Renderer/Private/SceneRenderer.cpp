@@ -16,6 +16,8 @@
 #include "Materials/MaterialInterface.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 DEFINE_LOG_CATEGORY_STATIC(LogSceneRenderer, Log, All);
 
@@ -32,59 +34,70 @@ namespace
     constexpr float ShadowHalfExtent = 900.0f;
     constexpr int32 BloomDivisor = 4;
 
-    const char* const MeshVertexShader = R"(#version 330 core
+    // The block every mesh shader shares; FFrameUniforms mirrors it.
+#define VIMBEL_FRAME_BLOCK                                                                                       \
+    "layout(std140) uniform Frame\n"                                                                            \
+    "{\n"                                                                                                       \
+    "    mat4 uViewProjection;\n"                                                                               \
+    "    mat4 uLightViewProjection;\n"                                                                          \
+    "    vec4 uAmbient;\n"                                                                                      \
+    "    vec4 uAmbientLower;\n"                                                                                 \
+    "    vec4 uMoonDirection;\n"                                                                                \
+    "    vec4 uMoonIlluminance;\n"                                                                              \
+    "    vec4 uPointPositionRadius[8];\n"                                                                       \
+    "    vec4 uPointColor[8];\n"                                                                                \
+    "    vec4 uViewOrigin;\n"                                                                                   \
+    "    vec4 uFog;\n"                                                                                          \
+    "    vec4 uFogColor;\n"                                                                                     \
+    "    vec4 uPost;\n"                                                                                         \
+    "    vec4 uSaturation;\n"                                                                                   \
+    "    vec4 uInvViewSize;\n"                                                                                  \
+    "};\n"
+
+    const char* const MeshVertexShader = VIMBEL_FRAME_BLOCK R"(
 layout(location = 0) in vec3 InPosition;
 layout(location = 1) in vec3 InNormal;
-layout(location = 2) in vec2 InUV;
-uniform mat4 uViewProjection;
 uniform mat4 uModel;
-uniform mat4 uLightViewProjection;
+uniform mat3 uNormalMatrix;
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec3 LocalPosition;
 out vec4 ShadowPosition;
+// The depth prepass computes the same position: equal depths must pass LEQUAL.
+invariant gl_Position;
 void main()
 {
     vec4 World = uModel * vec4(InPosition, 1.0);
     WorldPosition = World.xyz;
-    WorldNormal = transpose(inverse(mat3(uModel))) * InNormal;
+    WorldNormal = uNormalMatrix * InNormal;
     LocalPosition = InPosition;
     ShadowPosition = uLightViewProjection * World;
     gl_Position = uViewProjection * World;
 }
 )";
 
-    const char* const MeshFragmentShader = R"(#version 330 core
+    // MODE: 0 unlit, 1 lit, 2 night sky. BRIGHT: the bloom source instead of the display colour.
+    const char* const MeshFragmentShader = VIMBEL_FRAME_BLOCK R"(
 in vec3 WorldPosition;
 in vec3 WorldNormal;
 in vec3 LocalPosition;
 in vec4 ShadowPosition;
 out vec4 OutColor;
-uniform int uMode;
 uniform vec3 uBaseColor;
 uniform vec3 uEmissive;
-uniform vec3 uAmbient;
-uniform vec3 uAmbientLower;
-uniform vec3 uMoonDirection;
-uniform vec3 uMoonIlluminance;
-uniform int uShadowed;
-uniform sampler2DShadow uShadowMap;
-uniform int uNumPointLights;
-uniform vec4 uPointPositionRadius[8];
-uniform vec4 uPointColor[8];
-uniform vec3 uViewOrigin;
-uniform vec4 uFog;
-uniform vec4 uFogColor;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyMoon;
 uniform vec3 uSkyBokeh;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uBloom;
 
+#if MODE == 2
 float Disc(vec2 P, vec2 Center, float Radius, float Softness)
 {
     return 1.0 - smoothstep(Radius - Softness, Radius + Softness, length(P - Center));
 }
 
-vec3 NightSky()
+vec3 Shade()
 {
     // Painted on the face in its own 0..1 frame: x across, y down from the top.
     vec2 P = vec2(LocalPosition.x + 50.0, 50.0 - LocalPosition.z) / 100.0;
@@ -106,87 +119,96 @@ vec3 NightSky()
     Sky = mix(Sky, uSkyBokeh * 0.7, 0.85 * Disc(P, vec2(0.364, 0.70), 0.02, 0.012));
     return Sky;
 }
+#elif MODE == 0
+vec3 Shade()
+{
+    return uEmissive;
+}
+#else
+vec3 Shade()
+{
+    vec3 N = normalize(WorldNormal);
+    vec3 Light = mix(uAmbientLower.rgb, uAmbient.rgb, N.z * 0.5 + 0.5);
+    float MoonDot = max(dot(N, -uMoonDirection.xyz), 0.0);
+    if (MoonDot > 0.0)
+    {
+        float Visible = 1.0;
+        if (uMoonDirection.w > 0.0)
+        {
+            vec3 S = ShadowPosition.xyz / ShadowPosition.w * 0.5 + 0.5;
+            S.z -= 0.0015;
+            Visible = texture(uShadowMap, S);
+        }
+        Light += uMoonIlluminance.rgb * (MoonDot * Visible / 3.14159);
+    }
+    // Inverse-squared lights first, then those with an exponent falloff; the colours
+    // come divided by pi and the radii as 1 / radius^2.
+    int NumInverseSquared = int(uViewOrigin.w);
+    int NumPointLights = int(uFogColor.w);
+    for (int i = 0; i < NumInverseSquared; ++i)
+    {
+        vec3 ToLight = uPointPositionRadius[i].xyz - WorldPosition;
+        float DistanceSquared = dot(ToLight, ToLight);
+        float Ratio2 = DistanceSquared * uPointPositionRadius[i].w;
+        float Window = clamp(1.0 - Ratio2 * Ratio2, 0.0, 1.0);
+        // Half a metre of softening stands in for the bulb's size: no hot spot on a near ceiling.
+        float Falloff = Window * Window / (DistanceSquared * 0.0001 + 0.25);
+        Light += uPointColor[i].rgb * (Falloff * max(dot(N, ToLight), 0.0) * inversesqrt(DistanceSquared + 1e-6));
+    }
+    for (int i = NumInverseSquared; i < NumPointLights; ++i)
+    {
+        vec3 ToLight = uPointPositionRadius[i].xyz - WorldPosition;
+        float DistanceSquared = dot(ToLight, ToLight);
+        float Ratio = clamp(sqrt(DistanceSquared * uPointPositionRadius[i].w), 0.0, 1.0);
+        float Falloff = pow(1.0 - Ratio, uPointColor[i].w);
+        Light += uPointColor[i].rgb * (Falloff * max(dot(N, ToLight), 0.0) * inversesqrt(DistanceSquared + 1e-6));
+    }
+    return uBaseColor * Light + uEmissive;
+}
+#endif
 
 void main()
 {
-    vec3 Color;
-    if (uMode == 2)
-    {
-        Color = NightSky();
-    }
-    else if (uMode == 0)
-    {
-        Color = uEmissive;
-    }
-    else
-    {
-        vec3 N = normalize(WorldNormal);
-        float Up = N.z * 0.5 + 0.5;
-        vec3 Light = mix(uAmbientLower, uAmbient, Up);
-        float MoonDot = max(dot(N, -uMoonDirection), 0.0);
-        if (MoonDot > 0.0)
-        {
-            float Visible = 1.0;
-            if (uShadowed != 0)
-            {
-                vec3 S = ShadowPosition.xyz / ShadowPosition.w * 0.5 + 0.5;
-                S.z -= 0.0015;
-                Visible = texture(uShadowMap, S);
-            }
-            Light += uMoonIlluminance * MoonDot * Visible / 3.14159;
-        }
-        for (int i = 0; i < uNumPointLights; ++i)
-        {
-            vec3 ToLight = uPointPositionRadius[i].xyz - WorldPosition;
-            float Distance = length(ToLight);
-            float Radius = uPointPositionRadius[i].w;
-            if (Distance >= Radius)
-            {
-                continue;
-            }
-            float Ratio = Distance / Radius;
-            float Falloff;
-            if (uPointColor[i].w <= 0.0)
-            {
-                float Window = clamp(1.0 - Ratio * Ratio * Ratio * Ratio, 0.0, 1.0);
-                float Metres = Distance * 0.01;
-                // Half a metre of softening stands in for the bulb's size: no hot spot on a near ceiling.
-                Falloff = Window * Window / (Metres * Metres + 0.25);
-            }
-            else
-            {
-                Falloff = pow(1.0 - Ratio, uPointColor[i].w);
-            }
-            Light += uPointColor[i].rgb * Falloff * max(dot(N, ToLight / max(Distance, 0.001)), 0.0) / 3.14159;
-        }
-        Color = uBaseColor * Light + uEmissive;
-    }
+    vec3 Color = Shade();
     if (uFog.x > 0.0)
     {
-        vec3 Ray = WorldPosition - uViewOrigin;
-        float Distance = length(Ray);
-        float Length = max(Distance - uFog.z, 0.0);
+        vec3 Ray = WorldPosition - uViewOrigin.xyz;
+        float Length = max(length(Ray) - uFog.z, 0.0);
         float Height = uFog.y * Ray.z;
         float Falloff = abs(Height) > 0.0001 ? (1.0 - exp(-Height)) / Height : 1.0;
-        float Density = uFog.x * exp(-uFog.y * (uViewOrigin.z - uFogColor.w));
-        float Opacity = min(1.0 - exp(-Density * Falloff * Length), uFog.w);
+        float Opacity = min(1.0 - exp(-uFog.x * Falloff * Length), uFog.w);
         Color = mix(Color, uFogColor.rgb, Opacity);
     }
-    OutColor = vec4(Color, 1.0);
+    vec3 C = Color * uPost.x;
+#if BRIGHT
+    float Luma = max(max(C.r, C.g), C.b);
+    OutColor = vec4(C * (max(Luma - uPost.w, 0.0) / max(Luma, 0.0001)), 1.0);
+#else
+    vec2 UV = gl_FragCoord.xy * uInvViewSize.xy;
+    C += texture(uBloom, UV).rgb * uPost.y;
+    float Luma = dot(C, vec3(0.2126, 0.7152, 0.0722));
+    C = max(mix(vec3(Luma), C, uSaturation.rgb * uSaturation.a), 0.0);
+    vec2 D = UV - 0.5;
+    C *= 1.0 - uPost.z * smoothstep(0.1, 0.55, dot(D, D) * 1.6);
+    C = clamp((C * (2.51 * C + 0.03)) / (C * (2.43 * C + 0.59) + 0.14), 0.0, 1.0);
+    OutColor = vec4(C, 1.0);
+#endif
 }
 )";
 
-    const char* const ShadowVertexShader = R"(#version 330 core
+    const char* const DepthVertexShader = R"(
 layout(location = 0) in vec3 InPosition;
-uniform mat4 uLightViewProjection;
+uniform mat4 uViewProjection;
 uniform mat4 uModel;
+invariant gl_Position;
 void main()
 {
-    gl_Position = uLightViewProjection * uModel * vec4(InPosition, 1.0);
+    vec4 World = uModel * vec4(InPosition, 1.0);
+    gl_Position = uViewProjection * World;
 }
 )";
 
-    const char* const ShadowFragmentShader = R"(#version 330 core
+    const char* const DepthFragmentShader = R"(
 void main() {}
 )";
 
@@ -197,25 +219,6 @@ void main()
     vec2 P = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     UV = P;
     gl_Position = vec4(P * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-    const char* const BloomDownFragmentShader = R"(#version 330 core
-in vec2 UV;
-out vec4 OutColor;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-uniform float uExposure;
-uniform float uThreshold;
-void main()
-{
-    vec3 C = vec3(0.0);
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            C += texture(uSource, UV + vec2(x, y) * uTexel).rgb;
-    C = C * 0.25 * uExposure;
-    float Luma = max(max(C.r, C.g), C.b);
-    OutColor = vec4(C * max(Luma - uThreshold, 0.0) / max(Luma, 0.0001), 1.0);
 }
 )";
 
@@ -233,26 +236,21 @@ void main()
 }
 )";
 
-    const char* const PostFragmentShader = R"(#version 330 core
-in vec2 UV;
-out vec4 OutColor;
-uniform sampler2D uScene;
-uniform sampler2D uBloom;
-uniform float uExposure;
-uniform float uBloomIntensity;
-uniform float uVignette;
-uniform vec4 uSaturation;
-void main()
-{
-    vec3 C = texture(uScene, UV).rgb * uExposure + texture(uBloom, UV).rgb * uBloomIntensity;
-    float Luma = dot(C, vec3(0.2126, 0.7152, 0.0722));
-    C = max(mix(vec3(Luma), C, uSaturation.rgb * uSaturation.a), 0.0);
-    vec2 D = UV - 0.5;
-    C *= 1.0 - uVignette * smoothstep(0.1, 0.55, dot(D, D) * 1.6);
-    C = clamp((C * (2.51 * C + 0.03)) / (C * (2.43 * C + 0.59) + 0.14), 0.0, 1.0);
-    OutColor = vec4(C, 1.0);
-}
-)";
+    void Store(float* Out, const FLinearColor& Color, float W = 0.0f)
+    {
+        Out[0] = Color.R;
+        Out[1] = Color.G;
+        Out[2] = Color.B;
+        Out[3] = W;
+    }
+
+    void Store(float* Out, const FVector& V, float W = 0.0f)
+    {
+        Out[0] = static_cast<float>(V.X);
+        Out[1] = static_cast<float>(V.Y);
+        Out[2] = static_cast<float>(V.Z);
+        Out[3] = W;
+    }
 
     // Component-space reference pose of every bone.
     void ComputeBindPose(const FReferenceSkeleton& Skeleton, TArray<FTransform>& OutInverse)
@@ -343,16 +341,58 @@ FSceneRenderer::~FSceneRenderer()
     {
         glDeleteVertexArrays(1, &EmptyVertexArray);
     }
+    if (FrameUniformBuffer)
+    {
+        glDeleteBuffers(1, &FrameUniformBuffer);
+    }
 }
 
 bool FSceneRenderer::Initialize()
 {
-    bool bOk = MeshProgram.Build("Mesh", MeshVertexShader, MeshFragmentShader);
-    bOk &= ShadowProgram.Build("Shadow", ShadowVertexShader, ShadowFragmentShader);
-    bOk &= BloomDownProgram.Build("BloomDown", FullscreenVertexShader, BloomDownFragmentShader);
+    static const char* const ModeNames[SM_Count] = {"Unlit", "Lit", "NightSky"};
+    bool bOk = true;
+    for (int32 Bright = 0; Bright < 2; ++Bright)
+    {
+        for (int32 Mode = 0; Mode < SM_Count; ++Mode)
+        {
+            char Defines[64];
+            std::snprintf(Defines, sizeof(Defines), "#define MODE %d\n#define BRIGHT %d\n", Mode, Bright);
+            char Name[64];
+            std::snprintf(Name, sizeof(Name), "Mesh%s%s", ModeNames[Mode], Bright ? "Bright" : "");
+            FMeshProgram& Mesh = MeshPrograms[Bright][Mode];
+            if (!Mesh.Program.Build(Name, MeshVertexShader, MeshFragmentShader, Defines))
+            {
+                bOk = false;
+                continue;
+            }
+            const GLuint Program = Mesh.Program.Get();
+            const GLuint Block = glGetUniformBlockIndex(Program, "Frame");
+            if (Block != GL_INVALID_INDEX)
+            {
+                glUniformBlockBinding(Program, Block, 0);
+            }
+            glUseProgram(Program);
+            glUniform1i(Mesh.Program.Uniform("uShadowMap"), 0);
+            glUniform1i(Mesh.Program.Uniform("uBloom"), 1);
+            Mesh.Model = Mesh.Program.Uniform("uModel");
+            Mesh.NormalMatrix = Mesh.Program.Uniform("uNormalMatrix");
+            Mesh.BaseColor = Mesh.Program.Uniform("uBaseColor");
+            Mesh.Emissive = Mesh.Program.Uniform("uEmissive");
+            Mesh.SkyHorizon = Mesh.Program.Uniform("uSkyHorizon");
+            Mesh.SkyMoon = Mesh.Program.Uniform("uSkyMoon");
+            Mesh.SkyBokeh = Mesh.Program.Uniform("uSkyBokeh");
+        }
+    }
+    bOk &= DepthProgram.Build("Depth", DepthVertexShader, DepthFragmentShader, "");
+    DepthViewProjection = DepthProgram.Uniform("uViewProjection");
+    DepthModel = DepthProgram.Uniform("uModel");
     bOk &= BlurProgram.Build("Blur", FullscreenVertexShader, BlurFragmentShader);
-    bOk &= PostProgram.Build("Post", FullscreenVertexShader, PostFragmentShader);
+    glUseProgram(0);
     glGenVertexArrays(1, &EmptyVertexArray);
+    glGenBuffers(1, &FrameUniformBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, FrameUniformBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FFrameUniforms), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
     bOk &= ShadowMap.Resize(ShadowMapSize, ShadowMapSize, 0, true);
     return bOk;
 }
@@ -421,12 +461,13 @@ void FSceneRenderer::GatherLights(const UWorld& World)
     }
 }
 
-void FSceneRenderer::RenderScene(const UWorld* World, const FMinimalViewInfo& View, int32 SizeX, int32 SizeY,
+void FSceneRenderer::RenderScene(const UWorld* World, const FMinimalViewInfo& View, const FGLRenderTarget& Target,
                                  FRenderStats& Stats)
 {
     ++FrameNumber;
-    SceneColor.Resize(SizeX, SizeY, GL_RGBA16F, true);
-    BloomA.Resize(FMath::Max(1, SizeX / BloomDivisor), FMath::Max(1, SizeY / BloomDivisor), GL_RGBA16F, false);
+    const int32 SizeX = Target.GetSizeX();
+    const int32 SizeY = Target.GetSizeY();
+    BloomA.Resize(FMath::Max(1, SizeX / BloomDivisor), FMath::Max(1, SizeY / BloomDivisor), GL_RGBA16F, true);
     BloomB.Resize(BloomA.GetSizeX(), BloomA.GetSizeY(), GL_RGBA16F, false);
 
     Primitives.Reset();
@@ -464,93 +505,181 @@ void FSceneRenderer::RenderScene(const UWorld* World, const FMinimalViewInfo& Vi
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    CurrentProgram = nullptr;
+
+    if (!World)
+    {
+        Target.Bind();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
     bShadowsValid = false;
     if (Moon && Moon->CastShadows && Moon->CastDynamicShadows)
     {
         RenderShadowMap(View, Stats);
     }
+    FillFrameUniforms(SizeX, SizeY);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, FrameUniformBuffer);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, ShadowMap.GetDepthTexture());
 
-    SceneColor.Bind();
+    RenderBloom(Stats);
+
+    Target.Bind();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!World)
-    {
-        return;
-    }
 
-    // Depth first, so the lit pass shades each pixel once: the software driver pays
+    // Depth first, so the main pass shades each pixel once: the software driver pays
     // for every shaded fragment.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(ShadowProgram.Get());
-    glUniformMatrix4fv(ShadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, ViewProjection.M);
-    DrawPrimitives(true, Stats, false);
+    glUseProgram(DepthProgram.Get());
+    glUniformMatrix4fv(DepthViewProjection, 1, GL_FALSE, ViewProjection.M);
+    DrawPrimitives(EPass::Depth, Stats);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
 
-    glUseProgram(MeshProgram.Get());
-    glUniformMatrix4fv(MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE, ViewProjection.M);
-    glUniformMatrix4fv(MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, LightViewProjection.M);
-    SetColor(MeshProgram.Uniform("uAmbient"), Ambient);
-    SetColor(MeshProgram.Uniform("uAmbientLower"), AmbientLower);
-    if (Moon)
-    {
-        const FVector Direction = Moon->GetDirection().GetSafeNormal();
-        glUniform3f(MeshProgram.Uniform("uMoonDirection"), static_cast<float>(Direction.X),
-            static_cast<float>(Direction.Y), static_cast<float>(Direction.Z));
-        SetColor(MeshProgram.Uniform("uMoonIlluminance"), Scaled(Moon->GetLightColor(), Moon->Intensity));
-    }
-    else
-    {
-        glUniform3f(MeshProgram.Uniform("uMoonIlluminance"), 0.0f, 0.0f, 0.0f);
-    }
-    glUniform1i(MeshProgram.Uniform("uShadowed"), bShadowsValid ? 1 : 0);
+    // The display target takes linear values and stores them sRGB-encoded.
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, BloomA.GetColorTexture());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, ShadowMap.GetDepthTexture());
-    glUniform1i(MeshProgram.Uniform("uShadowMap"), 0);
-
-    float PositionRadius[MaxPointLights * 4] = {};
-    float Colors[MaxPointLights * 4] = {};
-    for (int32 i = 0; i < PointLights.Num(); ++i)
-    {
-        const UPointLightComponent& Light = *PointLights[i];
-        const FVector Location = Light.GetComponentLocation();
-        PositionRadius[i * 4 + 0] = static_cast<float>(Location.X);
-        PositionRadius[i * 4 + 1] = static_cast<float>(Location.Y);
-        PositionRadius[i * 4 + 2] = static_cast<float>(Location.Z);
-        PositionRadius[i * 4 + 3] = FMath::Max(Light.AttenuationRadius, 1.0f);
-        const FLinearColor Color = Scaled(Light.GetLightColor(), PointLightCandelas(Light));
-        Colors[i * 4 + 0] = Color.R;
-        Colors[i * 4 + 1] = Color.G;
-        Colors[i * 4 + 2] = Color.B;
-        Colors[i * 4 + 3] = Light.bUseInverseSquaredFalloff ? 0.0f : FMath::Max(Light.LightFalloffExponent, 0.01f);
-    }
-    glUniform1i(MeshProgram.Uniform("uNumPointLights"), PointLights.Num());
-    glUniform4fv(MeshProgram.Uniform("uPointPositionRadius"), MaxPointLights, PositionRadius);
-    glUniform4fv(MeshProgram.Uniform("uPointColor"), MaxPointLights, Colors);
-    glUniform3f(MeshProgram.Uniform("uViewOrigin"), static_cast<float>(ViewOrigin.X),
-        static_cast<float>(ViewOrigin.Y), static_cast<float>(ViewOrigin.Z));
-    if (Fog && Fog->FogDensity > 0.0f)
-    {
-        glUniform4f(MeshProgram.Uniform("uFog"), Fog->FogDensity * FogUnitScale,
-            FMath::Max(Fog->FogHeightFalloff * FogUnitScale, 1e-7f), Fog->StartDistance, Fog->FogMaxOpacity);
-        const FLinearColor& FogColor = Fog->FogInscatteringLuminance;
-        glUniform4f(MeshProgram.Uniform("uFogColor"), FogColor.R, FogColor.G, FogColor.B, Fog->GetFogHeight());
-    }
-    else
-    {
-        glUniform4f(MeshProgram.Uniform("uFog"), 0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    DrawPrimitives(false, Stats);
+    CurrentProgram = nullptr;
+    DrawPrimitives(EPass::Main, Stats);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    glUseProgram(0);
+    // The bloom target is drawn into next frame: no unit may keep it bound.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 
     if ((FrameNumber & 255) == 0)
     {
         PruneCaches();
     }
+}
+
+void FSceneRenderer::FillFrameUniforms(int32 SizeX, int32 SizeY)
+{
+    FFrameUniforms& U = FrameUniforms;
+    std::memcpy(U.ViewProjection, ViewProjection.M, sizeof(U.ViewProjection));
+    std::memcpy(U.LightViewProjection, LightViewProjection.M, sizeof(U.LightViewProjection));
+    Store(U.Ambient, Ambient);
+    Store(U.AmbientLower, AmbientLower);
+    if (Moon)
+    {
+        Store(U.MoonDirection, Moon->GetDirection().GetSafeNormal(), bShadowsValid ? 1.0f : 0.0f);
+        Store(U.MoonIlluminance, Scaled(Moon->GetLightColor(), Moon->Intensity));
+    }
+    else
+    {
+        Store(U.MoonDirection, FVector(0.0, 0.0, -1.0));
+        Store(U.MoonIlluminance, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    std::memset(U.PointPositionRadius, 0, sizeof(U.PointPositionRadius));
+    std::memset(U.PointColor, 0, sizeof(U.PointColor));
+    int32 NumInverseSquared = 0;
+    for (int32 Pass = 0; Pass < 2; ++Pass)
+    {
+        int32 Slot = Pass == 0 ? 0 : NumInverseSquared;
+        for (const UPointLightComponent* Light : PointLights)
+        {
+            if (Light->bUseInverseSquaredFalloff != (Pass == 0))
+            {
+                continue;
+            }
+            const float Radius = FMath::Max(Light->AttenuationRadius, 1.0f);
+            Store(U.PointPositionRadius[Slot], Light->GetComponentLocation(), 1.0f / (Radius * Radius));
+            Store(U.PointColor[Slot], Scaled(Light->GetLightColor(), PointLightCandelas(*Light) / 3.14159265f),
+                FMath::Max(Light->LightFalloffExponent, 0.01f));
+            ++Slot;
+        }
+        NumInverseSquared = Pass == 0 ? Slot : NumInverseSquared;
+    }
+    Store(U.ViewOrigin, ViewOrigin, static_cast<float>(NumInverseSquared));
+    if (Fog && Fog->FogDensity > 0.0f)
+    {
+        const float Falloff = FMath::Max(Fog->FogHeightFalloff * FogUnitScale, 1e-7f);
+        // The density along a ray is the density at the eye times a height term per pixel.
+        const float EyeDensity = Fog->FogDensity * FogUnitScale *
+            std::exp(-Falloff * static_cast<float>(ViewOrigin.Z - Fog->GetFogHeight()));
+        U.Fog[0] = EyeDensity;
+        U.Fog[1] = Falloff;
+        U.Fog[2] = Fog->StartDistance;
+        U.Fog[3] = Fog->FogMaxOpacity;
+        Store(U.FogColor, Fog->FogInscatteringLuminance);
+    }
+    else
+    {
+        std::memset(U.Fog, 0, sizeof(U.Fog));
+        std::memset(U.FogColor, 0, sizeof(U.FogColor));
+    }
+    U.FogColor[3] = static_cast<float>(PointLights.Num());
+    const bool bBloom = Resolved.BloomIntensity > 0.0f;
+    U.Post[0] = Resolved.ExposureScale;
+    U.Post[1] = bBloom ? Resolved.BloomIntensity : 0.0f;
+    U.Post[2] = Resolved.VignetteIntensity;
+    U.Post[3] = Resolved.BloomThreshold;
+    const FVector4& S = Resolved.Saturation;
+    U.Saturation[0] = static_cast<float>(S.X);
+    U.Saturation[1] = static_cast<float>(S.Y);
+    U.Saturation[2] = static_cast<float>(S.Z);
+    U.Saturation[3] = static_cast<float>(S.W);
+    U.InvViewSize[0] = 1.0f / static_cast<float>(SizeX);
+    U.InvViewSize[1] = 1.0f / static_cast<float>(SizeY);
+    U.InvViewSize[2] = 0.0f;
+    U.InvViewSize[3] = 0.0f;
+    glBindBuffer(GL_UNIFORM_BUFFER, FrameUniformBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FFrameUniforms), &FrameUniforms);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+void FSceneRenderer::RenderBloom(FRenderStats& Stats)
+{
+    BloomA.Bind();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (Resolved.BloomIntensity <= 0.0f)
+    {
+        return;
+    }
+    // The scene again at the bloom size, keeping only what shines above the threshold;
+    // small enough that no depth prepass pays off.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    CurrentProgram = nullptr;
+    DrawPrimitives(EPass::Bright, Stats);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(EmptyVertexArray);
+    glUseProgram(BlurProgram.Get());
+    glUniform1i(BlurProgram.Uniform("uSource"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    const GLint StepLocation = BlurProgram.Uniform("uStep");
+    for (int32 Pass = 0; Pass < 2; ++Pass)
+    {
+        BloomB.Bind();
+        glBindTexture(GL_TEXTURE_2D, BloomA.GetColorTexture());
+        glUniform2f(StepLocation, (Pass + 1.0f) / BloomA.GetSizeX(), 0.0f);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        BloomA.Bind();
+        glBindTexture(GL_TEXTURE_2D, BloomB.GetColorTexture());
+        glUniform2f(StepLocation, 0.0f, (Pass + 1.0f) / BloomA.GetSizeY());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    CurrentProgram = nullptr;
 }
 
 void FSceneRenderer::RenderShadowMap(const FMinimalViewInfo& View, FRenderStats& Stats)
@@ -576,20 +705,20 @@ void FSceneRenderer::RenderShadowMap(const FMinimalViewInfo& View, FRenderStats&
 
     ShadowMap.Bind();
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(ShadowProgram.Get());
-    glUniformMatrix4fv(ShadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, LightViewProjection.M);
+    glUseProgram(DepthProgram.Get());
+    glUniformMatrix4fv(DepthViewProjection, 1, GL_FALSE, LightViewProjection.M);
     // Both faces cast: the room's walls are thin boxes seen from either side.
     glDisable(GL_CULL_FACE);
-    DrawPrimitives(true, Stats);
+    DrawPrimitives(EPass::Shadow, Stats);
     glEnable(GL_CULL_FACE);
     bShadowsValid = true;
 }
 
-void FSceneRenderer::DrawPrimitives(bool bShadowPass, FRenderStats& Stats, bool bCastersOnly)
+void FSceneRenderer::DrawPrimitives(EPass Pass, FRenderStats& Stats)
 {
     for (const UPrimitiveComponent* Primitive : Primitives)
     {
-        if (bShadowPass && bCastersOnly && !(Primitive->CastShadow && Primitive->bCastDynamicShadow))
+        if (Pass == EPass::Shadow && !(Primitive->CastShadow && Primitive->bCastDynamicShadow))
         {
             continue;
         }
@@ -597,24 +726,40 @@ void FSceneRenderer::DrawPrimitives(bool bShadowPass, FRenderStats& Stats, bool 
         {
             if (const UStaticMesh* Mesh = StaticComponent->GetStaticMesh())
             {
-                DrawStaticMesh(*Primitive, *Mesh, bShadowPass, Stats);
+                DrawStaticMesh(*Primitive, *Mesh, Pass, Stats);
             }
         }
         else if (const USkinnedMeshComponent* Skinned = Cast<USkinnedMeshComponent>(Primitive))
         {
-            DrawSkinnedMesh(*Skinned, bShadowPass, Stats);
+            DrawSkinnedMesh(*Skinned, Pass, Stats);
         }
     }
 }
 
-void FSceneRenderer::SetModel(const FTransform& Transform, bool bShadowPass)
+FSceneRenderer::FModelMatrices FSceneRenderer::SetModel(const FTransform& Transform, EPass Pass)
 {
-    const FMat4 Model = FMat4::FromTransform(Transform);
-    const FGLProgram& Program = bShadowPass ? ShadowProgram : MeshProgram;
-    glUniformMatrix4fv(Program.Uniform("uModel"), 1, GL_FALSE, Model.M);
+    FModelMatrices Matrices;
+    Matrices.Model = FMat4::FromTransform(Transform);
     const FVector S = Transform.GetScale3D();
     // A mirroring scale turns the winding around.
     glFrontFace(S.X * S.Y * S.Z < 0.0 ? GL_CCW : GL_CW);
+    if (Pass == EPass::Shadow || Pass == EPass::Depth)
+    {
+        glUniformMatrix4fv(DepthModel, 1, GL_FALSE, Matrices.Model.M);
+        return Matrices;
+    }
+    // Normals go through the inverse transpose: the rotation with the reciprocal scale.
+    const FQuat Rotation = Transform.GetRotation();
+    const FVector InvScale(S.X != 0.0 ? 1.0 / S.X : 0.0, S.Y != 0.0 ? 1.0 / S.Y : 0.0, S.Z != 0.0 ? 1.0 / S.Z : 0.0);
+    const FVector Columns[3] = {Rotation.RotateVector(FVector(InvScale.X, 0.0, 0.0)),
+        Rotation.RotateVector(FVector(0.0, InvScale.Y, 0.0)), Rotation.RotateVector(FVector(0.0, 0.0, InvScale.Z))};
+    for (int32 Col = 0; Col < 3; ++Col)
+    {
+        Matrices.Normal[Col * 3 + 0] = static_cast<float>(Columns[Col].X);
+        Matrices.Normal[Col * 3 + 1] = static_cast<float>(Columns[Col].Y);
+        Matrices.Normal[Col * 3 + 2] = static_cast<float>(Columns[Col].Z);
+    }
+    return Matrices;
 }
 
 void FSceneRenderer::ResolveSurface(const UMaterialInterface* Material, FSurface& Out)
@@ -639,14 +784,14 @@ void FSceneRenderer::ResolveSurface(const UMaterialInterface* Material, FSurface
     {
         Material->GetVectorParameterValue(FMaterialParameterInfo(Base->EmissiveColorParameter), Out.Emissive);
     }
-    Out.Mode = Base->ShadingModel == MSM_Unlit ? 0 : 1;
+    Out.Mode = Base->ShadingModel == MSM_Unlit ? SM_Unlit : SM_Lit;
     static const FName MoonColor(TEXT("MoonColor"));
     static const FName HorizonColor(TEXT("HorizonColor"));
     static const FName BokehColor(TEXT("BokehColor"));
     // A material that declares the moon paints the night sky with it.
-    if (Out.Mode == 0 && Material->GetVectorParameterValue(FMaterialParameterInfo(MoonColor), Out.SkyMoon))
+    if (Out.Mode == SM_Unlit && Material->GetVectorParameterValue(FMaterialParameterInfo(MoonColor), Out.SkyMoon))
     {
-        Out.Mode = 2;
+        Out.Mode = SM_NightSky;
         if (!Material->GetVectorParameterValue(FMaterialParameterInfo(HorizonColor), Out.SkyHorizon))
         {
             Out.SkyHorizon = Out.Emissive;
@@ -658,18 +803,26 @@ void FSceneRenderer::ResolveSurface(const UMaterialInterface* Material, FSurface
     }
 }
 
-void FSceneRenderer::BindSurface(const UPrimitiveComponent& Component, int32 Element)
+void FSceneRenderer::BindSurface(const UPrimitiveComponent& Component, int32 Element, EPass Pass,
+                                 const FModelMatrices& Matrices)
 {
     FSurface Surface;
     ResolveSurface(Component.GetMaterial(Element), Surface);
-    glUniform1i(MeshProgram.Uniform("uMode"), Surface.Mode);
-    SetColor(MeshProgram.Uniform("uBaseColor"), Surface.BaseColor);
-    SetColor(MeshProgram.Uniform("uEmissive"), Surface.Emissive);
-    if (Surface.Mode == 2)
+    const FMeshProgram& Program = MeshPrograms[Pass == EPass::Bright ? 1 : 0][Surface.Mode];
+    if (CurrentProgram != &Program)
     {
-        SetColor(MeshProgram.Uniform("uSkyHorizon"), Surface.SkyHorizon);
-        SetColor(MeshProgram.Uniform("uSkyMoon"), Surface.SkyMoon);
-        SetColor(MeshProgram.Uniform("uSkyBokeh"), Surface.SkyBokeh);
+        CurrentProgram = &Program;
+        glUseProgram(Program.Program.Get());
+    }
+    glUniformMatrix4fv(Program.Model, 1, GL_FALSE, Matrices.Model.M);
+    glUniformMatrix3fv(Program.NormalMatrix, 1, GL_FALSE, Matrices.Normal);
+    SetColor(Program.BaseColor, Surface.BaseColor);
+    SetColor(Program.Emissive, Surface.Emissive);
+    if (Surface.Mode == SM_NightSky)
+    {
+        SetColor(Program.SkyHorizon, Surface.SkyHorizon);
+        SetColor(Program.SkyMoon, Surface.SkyMoon);
+        SetColor(Program.SkyBokeh, Surface.SkyBokeh);
     }
 }
 
@@ -721,7 +874,7 @@ FSceneRenderer::FMeshBuffers* FSceneRenderer::FindStaticBuffers(const UStaticMes
     return &Buffers;
 }
 
-void FSceneRenderer::DrawStaticMesh(const UPrimitiveComponent& Component, const UStaticMesh& Mesh, bool bShadowPass,
+void FSceneRenderer::DrawStaticMesh(const UPrimitiveComponent& Component, const UStaticMesh& Mesh, EPass Pass,
                                     FRenderStats& Stats)
 {
     FMeshBuffers* Buffers = FindStaticBuffers(Mesh);
@@ -729,14 +882,15 @@ void FSceneRenderer::DrawStaticMesh(const UPrimitiveComponent& Component, const 
     {
         return;
     }
-    SetModel(Component.GetComponentTransform(), bShadowPass);
+    const FModelMatrices Matrices = SetModel(Component.GetComponentTransform(), Pass);
+    const bool bColorPass = Pass == EPass::Bright || Pass == EPass::Main;
     glBindVertexArray(Buffers->VertexArray);
     const TArray<FStaticMeshSection>& Sections = Mesh.GetRenderGeometry().Sections;
     for (int32 i = 0; i < Buffers->ElementFirstIndex.Num(); ++i)
     {
-        if (!bShadowPass)
+        if (bColorPass)
         {
-            BindSurface(Component, i < Sections.Num() ? Sections[i].MaterialIndex : 0);
+            BindSurface(Component, i < Sections.Num() ? Sections[i].MaterialIndex : 0, Pass, Matrices);
         }
         glDrawElements(GL_TRIANGLES, Buffers->ElementNumIndices[i], GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<uintptr_t>(Buffers->ElementFirstIndex[i]) * sizeof(uint32)));
@@ -826,7 +980,7 @@ FSceneRenderer::FSkinnedScratch* FSceneRenderer::FindSkinnedScratch(const USkinn
     return Found;
 }
 
-void FSceneRenderer::DrawSkinnedMesh(const USkinnedMeshComponent& Component, bool bShadowPass, FRenderStats& Stats)
+void FSceneRenderer::DrawSkinnedMesh(const USkinnedMeshComponent& Component, EPass Pass, FRenderStats& Stats)
 {
     const UObject* Asset = Component.GetSkinnedAsset();
     FMeshBuffers* Buffers = Asset ? FindSkinnedBuffers(*Asset) : nullptr;
@@ -882,7 +1036,8 @@ void FSceneRenderer::DrawSkinnedMesh(const USkinnedMeshComponent& Component, boo
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(Scratch->Vertices.Num() * sizeof(float)),
             Scratch->Vertices.GetData());
     }
-    SetModel(Component.GetComponentTransform(), bShadowPass);
+    const FModelMatrices Matrices = SetModel(Component.GetComponentTransform(), Pass);
+    const bool bColorPass = Pass == EPass::Bright || Pass == EPass::Main;
     glBindVertexArray(Scratch->VertexArray);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Buffers->IndexBuffer);
     for (int32 Element = 0; Element < Buffers->ElementFirstIndex.Num(); ++Element)
@@ -891,9 +1046,9 @@ void FSceneRenderer::DrawSkinnedMesh(const USkinnedMeshComponent& Component, boo
         {
             continue;
         }
-        if (!bShadowPass)
+        if (bColorPass)
         {
-            BindSurface(Component, Element);
+            BindSurface(Component, Element, Pass, Matrices);
         }
         glDrawElements(GL_TRIANGLES, Buffers->ElementNumIndices[Element], GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<uintptr_t>(Buffers->ElementFirstIndex[Element]) * sizeof(uint32)));
@@ -931,58 +1086,4 @@ void FSceneRenderer::PruneCaches()
             SkinnedScratch.RemoveAtSwap(i);
         }
     }
-}
-
-void FSceneRenderer::PostProcess(const FGLRenderTarget& Target)
-{
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(EmptyVertexArray);
-    glActiveTexture(GL_TEXTURE0);
-
-    const bool bBloom = Resolved.BloomIntensity > 0.0f;
-    if (bBloom)
-    {
-        BloomA.Bind();
-        glUseProgram(BloomDownProgram.Get());
-        glBindTexture(GL_TEXTURE_2D, SceneColor.GetColorTexture());
-        glUniform1i(BloomDownProgram.Uniform("uSource"), 0);
-        glUniform2f(BloomDownProgram.Uniform("uTexel"), 1.0f / SceneColor.GetSizeX(), 1.0f / SceneColor.GetSizeY());
-        glUniform1f(BloomDownProgram.Uniform("uExposure"), Resolved.ExposureScale);
-        glUniform1f(BloomDownProgram.Uniform("uThreshold"), Resolved.BloomThreshold);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-
-        glUseProgram(BlurProgram.Get());
-        glUniform1i(BlurProgram.Uniform("uSource"), 0);
-        for (int32 Pass = 0; Pass < 2; ++Pass)
-        {
-            BloomB.Bind();
-            glBindTexture(GL_TEXTURE_2D, BloomA.GetColorTexture());
-            glUniform2f(BlurProgram.Uniform("uStep"), (Pass + 1.0f) / BloomA.GetSizeX(), 0.0f);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            BloomA.Bind();
-            glBindTexture(GL_TEXTURE_2D, BloomB.GetColorTexture());
-            glUniform2f(BlurProgram.Uniform("uStep"), 0.0f, (Pass + 1.0f) / BloomA.GetSizeY());
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-    }
-
-    Target.Bind();
-    glEnable(GL_FRAMEBUFFER_SRGB);
-    glUseProgram(PostProgram.Get());
-    glBindTexture(GL_TEXTURE_2D, SceneColor.GetColorTexture());
-    glUniform1i(PostProgram.Uniform("uScene"), 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, BloomA.GetColorTexture());
-    glUniform1i(PostProgram.Uniform("uBloom"), 1);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1f(PostProgram.Uniform("uExposure"), Resolved.ExposureScale);
-    glUniform1f(PostProgram.Uniform("uBloomIntensity"), bBloom ? Resolved.BloomIntensity : 0.0f);
-    glUniform1f(PostProgram.Uniform("uVignette"), Resolved.VignetteIntensity);
-    const FVector4& S = Resolved.Saturation;
-    glUniform4f(PostProgram.Uniform("uSaturation"), static_cast<float>(S.X), static_cast<float>(S.Y),
-        static_cast<float>(S.Z), static_cast<float>(S.W));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
 }

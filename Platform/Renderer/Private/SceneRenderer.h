@@ -1,13 +1,17 @@
-// FSceneRenderer: draws a world from one view into a linear HDR target, then exposes,
-// blooms, tints and tone-maps it into the caller's display target. It draws every
-// registered primitive that should render (visible, not hidden in game, owner not
-// hidden): static meshes from their render geometry and skinned meshes skinned on the
-// CPU from their last published pose, each element with its material (base colour,
-// emission, unlit or lit, and the night-sky material's painted moon and town lights).
-// Lights: the first directional light (shadowed through a shadow map), up to
-// MaxPointLights point lights, sky lights as ambient; the first exponential height fog.
-// GPU buffers are made per asset on first sight and dropped when the asset is gone;
-// per-frame lists keep their storage, so a steady frame allocates nothing.
+// FSceneRenderer: draws a world from one view straight into the caller's display target
+// (sRGB), forward-shaded: each pixel is lit, fogged, exposed, bloomed, tinted, vignetted
+// and tone-mapped in one go, so the frame needs no full-size HDR copy (on a software
+// driver every full-screen pass costs milliseconds). Bloom comes first, from the same
+// scene drawn at a quarter of the size keeping only what shines above the threshold,
+// blurred, and sampled by the main pass. It draws every registered primitive that
+// should render (visible, not hidden in game, owner not hidden): static meshes from
+// their render geometry and skinned meshes skinned on the CPU from their last published
+// pose, each element with its material (base colour, emission, unlit or lit, and the
+// night-sky material's painted moon and town lights), each kind of surface with a
+// shader of its own. Lights: the first directional light (shadowed through a shadow
+// map), up to MaxPointLights point lights, sky lights as ambient; the first exponential
+// height fog. GPU buffers are made per asset on first sight and dropped when the asset
+// is gone; per-frame lists keep their storage, so a steady frame allocates nothing.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -40,12 +44,10 @@ public:
     ~FSceneRenderer();
 
     bool Initialize();
-    // Draws World (null: black) from View into the HDR target at the size given, and
-    // resolves the view's post process.
-    void RenderScene(const UWorld* World, const FMinimalViewInfo& View, int32 SizeX, int32 SizeY,
+    // Draws World (null: black) from View into Target (an sRGB display target with a
+    // depth buffer), with the view's post process resolved and applied.
+    void RenderScene(const UWorld* World, const FMinimalViewInfo& View, const FGLRenderTarget& Target,
                      FRenderStats& Stats);
-    // Exposes and tone-maps the HDR target into Target (an sRGB display target).
-    void PostProcess(const FGLRenderTarget& Target);
 
     const FResolvedPostProcess& GetResolvedPostProcess() const { return Resolved; }
 
@@ -74,41 +76,107 @@ private:
         uint64 SkinnedFrame = 0;
     };
 
+    enum ESurfaceMode
+    {
+        SM_Unlit,
+        SM_Lit,
+        SM_NightSky,
+        SM_Count
+    };
+
+    // One permutation of the mesh shader and its per-draw uniforms.
+    struct FMeshProgram
+    {
+        FGLProgram Program;
+        GLint Model = -1;
+        GLint NormalMatrix = -1;
+        GLint BaseColor = -1;
+        GLint Emissive = -1;
+        GLint SkyHorizon = -1;
+        GLint SkyMoon = -1;
+        GLint SkyBokeh = -1;
+    };
+
+    // The per-frame values every mesh shader reads, laid out as the std140 block.
+    struct FFrameUniforms
+    {
+        float ViewProjection[16];
+        float LightViewProjection[16];
+        float Ambient[4];
+        float AmbientLower[4];
+        // xyz towards the light's travel; w 1 when the shadow map is valid.
+        float MoonDirection[4];
+        float MoonIlluminance[4];
+        float PointPositionRadius[8][4];
+        float PointColor[8][4];
+        // xyz the eye; w the number of inverse-squared point lights, which come first.
+        float ViewOrigin[4];
+        // Density at the eye's height, height falloff, start distance, max opacity.
+        float Fog[4];
+        // rgb the fog's colour; w the number of point lights.
+        float FogColor[4];
+        // Exposure, bloom intensity, vignette, bloom threshold.
+        float Post[4];
+        float Saturation[4];
+        // 1 / width, 1 / height of the display target.
+        float InvViewSize[4];
+    };
+
     struct FSurface
     {
         FLinearColor BaseColor = FLinearColor(0.5f, 0.5f, 0.5f, 1.0f);
         FLinearColor Emissive = FLinearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        // 0 unlit, 1 lit, 2 night sky.
-        int32 Mode = 1;
+        ESurfaceMode Mode = SM_Lit;
         FLinearColor SkyHorizon;
         FLinearColor SkyMoon;
         FLinearColor SkyBokeh;
     };
 
+    enum class EPass
+    {
+        // Depth only, shadow casters only, both faces.
+        Shadow,
+        // Depth only, before the main pass, so that pass shades each pixel once.
+        Depth,
+        // Colour above the bloom threshold, at the bloom size.
+        Bright,
+        Main
+    };
+
     void GatherLights(const UWorld& World);
     void RenderShadowMap(const FMinimalViewInfo& View, FRenderStats& Stats);
-    // The depth-only passes (shadow map, depth prepass) draw with the shadow program;
-    // the shadow map takes only shadow casters.
-    void DrawPrimitives(bool bShadowPass, FRenderStats& Stats, bool bCastersOnly = true);
-    void DrawStaticMesh(const UPrimitiveComponent& Component, const UStaticMesh& Mesh, bool bShadowPass,
+    void FillFrameUniforms(int32 SizeX, int32 SizeY);
+    void RenderBloom(FRenderStats& Stats);
+    void DrawPrimitives(EPass Pass, FRenderStats& Stats);
+    void DrawStaticMesh(const UPrimitiveComponent& Component, const UStaticMesh& Mesh, EPass Pass,
                         FRenderStats& Stats);
-    void DrawSkinnedMesh(const USkinnedMeshComponent& Component, bool bShadowPass, FRenderStats& Stats);
-    void SetModel(const FTransform& Transform, bool bShadowPass);
-    void BindSurface(const UPrimitiveComponent& Component, int32 Element);
+    void DrawSkinnedMesh(const USkinnedMeshComponent& Component, EPass Pass, FRenderStats& Stats);
+    struct FModelMatrices
+    {
+        FMat4 Model;
+        float Normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    };
+    // Sets the winding (and for the depth passes the model matrix) for a transform.
+    FModelMatrices SetModel(const FTransform& Transform, EPass Pass);
+    // Switches to the program of the element's surface and sets its model and material.
+    void BindSurface(const UPrimitiveComponent& Component, int32 Element, EPass Pass, const FModelMatrices& Matrices);
     FMeshBuffers* FindStaticBuffers(const UStaticMesh& Mesh);
     FMeshBuffers* FindSkinnedBuffers(const UObject& Mesh);
     FSkinnedScratch* FindSkinnedScratch(const USkinnedMeshComponent& Component, int32 NumFloats);
     static void ResolveSurface(const UMaterialInterface* Material, FSurface& Out);
     void PruneCaches();
 
-    FGLProgram MeshProgram;
-    FGLProgram ShadowProgram;
-    FGLProgram BloomDownProgram;
+    // [bright pass][surface mode]
+    FMeshProgram MeshPrograms[2][SM_Count];
+    const FMeshProgram* CurrentProgram = nullptr;
+    FGLProgram DepthProgram;
+    GLint DepthViewProjection = -1;
+    GLint DepthModel = -1;
     FGLProgram BlurProgram;
-    FGLProgram PostProgram;
     GLuint EmptyVertexArray = 0;
+    GLuint FrameUniformBuffer = 0;
+    FFrameUniforms FrameUniforms;
 
-    FGLRenderTarget SceneColor;
     FGLRenderTarget ShadowMap;
     FGLRenderTarget BloomA;
     FGLRenderTarget BloomB;
@@ -132,6 +200,7 @@ private:
     FMat4 LightViewProjection;
     FVector ViewOrigin = FVector(0.0, 0.0, 0.0);
     bool bShadowsValid = false;
+    bool bBloomValid = false;
     FResolvedPostProcess Resolved;
     uint64 FrameNumber = 0;
 };

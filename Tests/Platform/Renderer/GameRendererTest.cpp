@@ -281,3 +281,20 @@ TEST_F(FBedroomFrame, BedsideLampCastsAWarmPoolOnTheNightstand)
     EXPECT_GT(Luma(Pool), Luma(Wardrobe) + 30.0) << "the lamp's pool is brighter than the far wardrobe";
     EXPECT_LT(Wardrobe.X - Wardrobe.Z, Pool.X - Pool.Z) << "away from the lamp the moonlight's blue takes over";
 }
+
+TEST_F(FBedroomFrame, SteadyFramesOfTheRunningLevelAllocateNothing)
+{
+    // The first frames make the GPU buffers and the frame lists' storage.
+    for (int32 Frame = 0; Frame < 3; ++Frame)
+    {
+        Test->Tick(1);
+        Renderer.RenderFrame(*Test->GetEngine());
+    }
+    const uint64 Before = FMemory::GetAllocationCount();
+    for (int32 Frame = 0; Frame < 30; ++Frame)
+    {
+        Test->Tick(1);
+        Renderer.RenderFrame(*Test->GetEngine());
+    }
+    EXPECT_EQ(FMemory::GetAllocationCount() - Before, 0u) << "half a second of rendered play allocates nothing";
+}
