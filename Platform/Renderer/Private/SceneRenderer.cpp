@@ -142,10 +142,9 @@ vec3 Shade()
         Light += uMoonIlluminance.rgb * (MoonDot * Visible / 3.14159);
     }
     // Inverse-squared lights first, then those with an exponent falloff; the colours
-    // come divided by pi and the radii as 1 / radius^2.
-    int NumInverseSquared = int(uViewOrigin.w);
-    int NumPointLights = int(uFogColor.w);
-    for (int i = 0; i < NumInverseSquared; ++i)
+    // come divided by pi and the radii as 1 / radius^2. The counts are compiled in: with
+    // fixed indices the light data loads once for all pixels instead of once per pixel.
+    for (int i = 0; i < NUM_INVERSE_SQUARED; ++i)
     {
         vec3 ToLight = uPointPositionRadius[i].xyz - WorldPosition;
         float DistanceSquared = dot(ToLight, ToLight);
@@ -155,7 +154,7 @@ vec3 Shade()
         float Falloff = Window * Window / (DistanceSquared * 0.0001 + 0.25);
         Light += uPointColor[i].rgb * (Falloff * max(dot(N, ToLight), 0.0) * inversesqrt(DistanceSquared + 1e-6));
     }
-    for (int i = NumInverseSquared; i < NumPointLights; ++i)
+    for (int i = NUM_INVERSE_SQUARED; i < NUM_POINT_LIGHTS; ++i)
     {
         vec3 ToLight = uPointPositionRadius[i].xyz - WorldPosition;
         float DistanceSquared = dot(ToLight, ToLight);
@@ -347,41 +346,66 @@ FSceneRenderer::~FSceneRenderer()
     }
 }
 
-bool FSceneRenderer::Initialize()
+bool FSceneRenderer::BuildMeshProgram(FMeshProgram& Mesh, int32 Mode, bool bBright, int32 NumInverseSquared,
+                                      int32 NumPointLights)
 {
     static const char* const ModeNames[SM_Count] = {"Unlit", "Lit", "NightSky"};
+    char Defines[160];
+    std::snprintf(Defines, sizeof(Defines),
+        "#define MODE %d\n#define BRIGHT %d\n#define NUM_INVERSE_SQUARED %d\n#define NUM_POINT_LIGHTS %d\n", Mode,
+        bBright ? 1 : 0, NumInverseSquared, NumPointLights);
+    char Name[64];
+    std::snprintf(Name, sizeof(Name), "Mesh%s%s (%d+%d lights)", ModeNames[Mode], bBright ? "Bright" : "",
+        NumInverseSquared, NumPointLights - NumInverseSquared);
+    Mesh.bTried = true;
+    if (!Mesh.Program.Build(Name, MeshVertexShader, MeshFragmentShader, Defines))
+    {
+        return false;
+    }
+    const GLuint Program = Mesh.Program.Get();
+    const GLuint Block = glGetUniformBlockIndex(Program, "Frame");
+    if (Block != GL_INVALID_INDEX)
+    {
+        glUniformBlockBinding(Program, Block, 0);
+    }
+    glUseProgram(Program);
+    glUniform1i(Mesh.Program.Uniform("uShadowMap"), 0);
+    glUniform1i(Mesh.Program.Uniform("uBloom"), 1);
+    Mesh.Model = Mesh.Program.Uniform("uModel");
+    Mesh.NormalMatrix = Mesh.Program.Uniform("uNormalMatrix");
+    Mesh.BaseColor = Mesh.Program.Uniform("uBaseColor");
+    Mesh.Emissive = Mesh.Program.Uniform("uEmissive");
+    Mesh.SkyHorizon = Mesh.Program.Uniform("uSkyHorizon");
+    Mesh.SkyMoon = Mesh.Program.Uniform("uSkyMoon");
+    Mesh.SkyBokeh = Mesh.Program.Uniform("uSkyBokeh");
+    glUseProgram(0);
+    return true;
+}
+
+const FSceneRenderer::FMeshProgram& FSceneRenderer::FindMeshProgram(ESurfaceMode Mode, bool bBright)
+{
+    if (Mode != SM_Lit)
+    {
+        return MeshPrograms[bBright ? 1 : 0][Mode];
+    }
+    FMeshProgram& Lit = LitPrograms[bBright ? 1 : 0][NumInverseSquaredLights][NumPointLightsInFrame];
+    if (!Lit.bTried)
+    {
+        // Made on first need: a scene keeps its lights, so this happens once or twice.
+        BuildMeshProgram(Lit, SM_Lit, bBright, NumInverseSquaredLights, NumPointLightsInFrame);
+    }
+    return Lit;
+}
+
+bool FSceneRenderer::Initialize()
+{
     bool bOk = true;
     for (int32 Bright = 0; Bright < 2; ++Bright)
     {
-        for (int32 Mode = 0; Mode < SM_Count; ++Mode)
-        {
-            char Defines[64];
-            std::snprintf(Defines, sizeof(Defines), "#define MODE %d\n#define BRIGHT %d\n", Mode, Bright);
-            char Name[64];
-            std::snprintf(Name, sizeof(Name), "Mesh%s%s", ModeNames[Mode], Bright ? "Bright" : "");
-            FMeshProgram& Mesh = MeshPrograms[Bright][Mode];
-            if (!Mesh.Program.Build(Name, MeshVertexShader, MeshFragmentShader, Defines))
-            {
-                bOk = false;
-                continue;
-            }
-            const GLuint Program = Mesh.Program.Get();
-            const GLuint Block = glGetUniformBlockIndex(Program, "Frame");
-            if (Block != GL_INVALID_INDEX)
-            {
-                glUniformBlockBinding(Program, Block, 0);
-            }
-            glUseProgram(Program);
-            glUniform1i(Mesh.Program.Uniform("uShadowMap"), 0);
-            glUniform1i(Mesh.Program.Uniform("uBloom"), 1);
-            Mesh.Model = Mesh.Program.Uniform("uModel");
-            Mesh.NormalMatrix = Mesh.Program.Uniform("uNormalMatrix");
-            Mesh.BaseColor = Mesh.Program.Uniform("uBaseColor");
-            Mesh.Emissive = Mesh.Program.Uniform("uEmissive");
-            Mesh.SkyHorizon = Mesh.Program.Uniform("uSkyHorizon");
-            Mesh.SkyMoon = Mesh.Program.Uniform("uSkyMoon");
-            Mesh.SkyBokeh = Mesh.Program.Uniform("uSkyBokeh");
-        }
+        bOk &= BuildMeshProgram(MeshPrograms[Bright][SM_Unlit], SM_Unlit, Bright != 0, 0, 0);
+        bOk &= BuildMeshProgram(MeshPrograms[Bright][SM_NightSky], SM_NightSky, Bright != 0, 0, 0);
+        // The lit shader without lights, so a broken source shows here rather than in play.
+        bOk &= BuildMeshProgram(LitPrograms[Bright][0][0], SM_Lit, Bright != 0, 0, 0);
     }
     bOk &= DepthProgram.Build("Depth", DepthVertexShader, DepthFragmentShader, "");
     DepthViewProjection = DepthProgram.Uniform("uViewProjection");
@@ -604,7 +628,9 @@ void FSceneRenderer::FillFrameUniforms(int32 SizeX, int32 SizeY)
         }
         NumInverseSquared = Pass == 0 ? Slot : NumInverseSquared;
     }
-    Store(U.ViewOrigin, ViewOrigin, static_cast<float>(NumInverseSquared));
+    Store(U.ViewOrigin, ViewOrigin);
+    NumInverseSquaredLights = NumInverseSquared;
+    NumPointLightsInFrame = PointLights.Num();
     if (Fog && Fog->FogDensity > 0.0f)
     {
         const float Falloff = FMath::Max(Fog->FogHeightFalloff * FogUnitScale, 1e-7f);
@@ -622,7 +648,6 @@ void FSceneRenderer::FillFrameUniforms(int32 SizeX, int32 SizeY)
         std::memset(U.Fog, 0, sizeof(U.Fog));
         std::memset(U.FogColor, 0, sizeof(U.FogColor));
     }
-    U.FogColor[3] = static_cast<float>(PointLights.Num());
     const bool bBloom = Resolved.BloomIntensity > 0.0f;
     U.Post[0] = Resolved.ExposureScale;
     U.Post[1] = bBloom ? Resolved.BloomIntensity : 0.0f;
@@ -808,7 +833,7 @@ void FSceneRenderer::BindSurface(const UPrimitiveComponent& Component, int32 Ele
 {
     FSurface Surface;
     ResolveSurface(Component.GetMaterial(Element), Surface);
-    const FMeshProgram& Program = MeshPrograms[Pass == EPass::Bright ? 1 : 0][Surface.Mode];
+    const FMeshProgram& Program = FindMeshProgram(Surface.Mode, Pass == EPass::Bright);
     if (CurrentProgram != &Program)
     {
         CurrentProgram = &Program;

@@ -95,6 +95,8 @@ private:
         GLint SkyHorizon = -1;
         GLint SkyMoon = -1;
         GLint SkyBokeh = -1;
+        // Built, or failed to build (with a log line): not tried again.
+        bool bTried = false;
     };
 
     // The per-frame values every mesh shader reads, laid out as the std140 block.
@@ -109,11 +111,10 @@ private:
         float MoonIlluminance[4];
         float PointPositionRadius[8][4];
         float PointColor[8][4];
-        // xyz the eye; w the number of inverse-squared point lights, which come first.
+        // xyz the eye.
         float ViewOrigin[4];
         // Density at the eye's height, height falloff, start distance, max opacity.
         float Fog[4];
-        // rgb the fog's colour; w the number of point lights.
         float FogColor[4];
         // Exposure, bloom intensity, vignette, bloom threshold.
         float Post[4];
@@ -166,8 +167,17 @@ private:
     static void ResolveSurface(const UMaterialInterface* Material, FSurface& Out);
     void PruneCaches();
 
-    // [bright pass][surface mode]
+    bool BuildMeshProgram(FMeshProgram& Mesh, int32 Mode, bool bBright, int32 NumInverseSquared,
+                          int32 NumPointLights);
+    // The program for a surface in this frame, lit ones for the frame's lights.
+    const FMeshProgram& FindMeshProgram(ESurfaceMode Mode, bool bBright);
+
+    // [bright pass][surface mode]; the lit slot stays empty, see LitPrograms.
     FMeshProgram MeshPrograms[2][SM_Count];
+    // [bright pass][inverse-squared lights][all point lights], made on first need.
+    FMeshProgram LitPrograms[2][MaxPointLights + 1][MaxPointLights + 1];
+    int32 NumInverseSquaredLights = 0;
+    int32 NumPointLightsInFrame = 0;
     const FMeshProgram* CurrentProgram = nullptr;
     FGLProgram DepthProgram;
     GLint DepthViewProjection = -1;
