@@ -35,6 +35,7 @@ namespace
     constexpr int32 BloomDivisor = 4;
 
     // The block every mesh shader shares; FFrameUniforms mirrors it.
+    static_assert(FSceneRenderer::MaxPointLights == 8, "the block's light arrays hold 8");
 #define VIMBEL_FRAME_BLOCK                                                                                       \
     "layout(std140) uniform Frame\n"                                                                            \
     "{\n"                                                                                                       \

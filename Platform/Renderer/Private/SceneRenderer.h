@@ -109,8 +109,9 @@ private:
         // xyz towards the light's travel; w 1 when the shadow map is valid.
         float MoonDirection[4];
         float MoonIlluminance[4];
-        float PointPositionRadius[8][4];
-        float PointColor[8][4];
+        // The shaders' arrays hold MaxPointLights.
+        float PointPositionRadius[MaxPointLights][4];
+        float PointColor[MaxPointLights][4];
         // xyz the eye.
         float ViewOrigin[4];
         // Density at the eye's height, height falloff, start distance, max opacity.
@@ -210,7 +211,6 @@ private:
     FMat4 LightViewProjection;
     FVector ViewOrigin = FVector(0.0, 0.0, 0.0);
     bool bShadowsValid = false;
-    bool bBloomValid = false;
     FResolvedPostProcess Resolved;
     uint64 FrameNumber = 0;
 };
