@@ -5,6 +5,20 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 
+namespace
+{
+    // Moves of an actor go to its root; without one there is nothing to move, and a
+    // caller's hit result must not keep a stale hit.
+    bool HasRootToMove(const USceneComponent* Root, FHitResult* OutSweepHitResult)
+    {
+        if (!Root && OutSweepHitResult)
+        {
+            *OutSweepHitResult = FHitResult();
+        }
+        return Root != nullptr;
+    }
+}
+
 DEFINE_LOG_CATEGORY_STATIC(LogActor, Log, All);
 
 AActor::AActor()
@@ -227,12 +241,8 @@ FVector AActor::GetActorUpVector() const
 bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
                               ETeleportType Teleport)
 {
-    if (!RootComponent)
+    if (!HasRootToMove(RootComponent, OutSweepHitResult))
     {
-        if (OutSweepHitResult)
-        {
-            *OutSweepHitResult = FHitResult();
-        }
         return false;
     }
     const FVector Delta = NewLocation - GetActorLocation();
@@ -262,12 +272,8 @@ bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
 bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
                                          FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-    if (!RootComponent)
+    if (!HasRootToMove(RootComponent, OutSweepHitResult))
     {
-        if (OutSweepHitResult)
-        {
-            *OutSweepHitResult = FHitResult();
-        }
         return false;
     }
     RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
@@ -277,12 +283,8 @@ bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotati
 bool AActor::SetActorLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bSweep,
                                          FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-    if (!RootComponent)
+    if (!HasRootToMove(RootComponent, OutSweepHitResult))
     {
-        if (OutSweepHitResult)
-        {
-            *OutSweepHitResult = FHitResult();
-        }
         return false;
     }
     RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
@@ -292,12 +294,8 @@ bool AActor::SetActorLocationAndRotation(FVector NewLocation, const FQuat& NewRo
 bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
                                ETeleportType Teleport)
 {
-    if (!RootComponent)
+    if (!HasRootToMove(RootComponent, OutSweepHitResult))
     {
-        if (OutSweepHitResult)
-        {
-            *OutSweepHitResult = FHitResult();
-        }
         return false;
     }
     RootComponent->SetWorldTransform(NewTransform, bSweep, OutSweepHitResult, Teleport);
@@ -315,39 +313,27 @@ void AActor::SetActorScale3D(FVector NewScale3D)
 void AActor::SetActorRelativeLocation(FVector NewRelativeLocation, bool bSweep, FHitResult* OutSweepHitResult,
                                       ETeleportType Teleport)
 {
-    if (RootComponent)
+    if (HasRootToMove(RootComponent, OutSweepHitResult))
     {
         RootComponent->SetRelativeLocation(NewRelativeLocation, bSweep, OutSweepHitResult, Teleport);
-    }
-    else if (OutSweepHitResult)
-    {
-        *OutSweepHitResult = FHitResult();
     }
 }
 
 void AActor::SetActorRelativeRotation(FRotator NewRelativeRotation, bool bSweep, FHitResult* OutSweepHitResult,
                                       ETeleportType Teleport)
 {
-    if (RootComponent)
+    if (HasRootToMove(RootComponent, OutSweepHitResult))
     {
         RootComponent->SetRelativeRotation(NewRelativeRotation, bSweep, OutSweepHitResult, Teleport);
-    }
-    else if (OutSweepHitResult)
-    {
-        *OutSweepHitResult = FHitResult();
     }
 }
 
 void AActor::AddActorWorldOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
                                  ETeleportType Teleport)
 {
-    if (RootComponent)
+    if (HasRootToMove(RootComponent, OutSweepHitResult))
     {
         RootComponent->AddWorldOffset(DeltaLocation, bSweep, OutSweepHitResult, Teleport);
-    }
-    else if (OutSweepHitResult)
-    {
-        *OutSweepHitResult = FHitResult();
     }
 }
 
@@ -360,39 +346,27 @@ void AActor::AddActorWorldRotation(FRotator DeltaRotation, bool bSweep, FHitResu
 void AActor::AddActorWorldRotation(const FQuat& DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
                                    ETeleportType Teleport)
 {
-    if (RootComponent)
+    if (HasRootToMove(RootComponent, OutSweepHitResult))
     {
         RootComponent->AddWorldRotation(DeltaRotation, bSweep, OutSweepHitResult, Teleport);
-    }
-    else if (OutSweepHitResult)
-    {
-        *OutSweepHitResult = FHitResult();
     }
 }
 
 void AActor::AddActorLocalOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
                                  ETeleportType Teleport)
 {
-    if (RootComponent)
+    if (HasRootToMove(RootComponent, OutSweepHitResult))
     {
         RootComponent->AddLocalOffset(DeltaLocation, bSweep, OutSweepHitResult, Teleport);
-    }
-    else if (OutSweepHitResult)
-    {
-        *OutSweepHitResult = FHitResult();
     }
 }
 
 void AActor::AddActorLocalRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
                                    ETeleportType Teleport)
 {
-    if (RootComponent)
+    if (HasRootToMove(RootComponent, OutSweepHitResult))
     {
         RootComponent->AddLocalRotation(DeltaRotation, bSweep, OutSweepHitResult, Teleport);
-    }
-    else if (OutSweepHitResult)
-    {
-        *OutSweepHitResult = FHitResult();
     }
 }
 
